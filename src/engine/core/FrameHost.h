@@ -1,0 +1,263 @@
+#pragma once
+// The frame host: owns the scene's objects and runs one frame at a time.
+//
+// Order within a frame:
+//   1. clocks advance (real delta clamped to 1/3 s, scaled by the time scale)
+//   2. first-frame hooks of components that have not had one
+//   3. physics steps of 0.02 s of scaled time, as many as the clock owes: components'
+//      fixedUpdate, then each system's fixedStep (the physics engine steps and reports contacts)
+//   4. first-frame hooks of components that appeared during the physics steps
+//   5. update, then each system's update (tweens)
+//   6. due timers, then step routines whose wait is over
+//   7. lateUpdate, then each system's afterLateUpdate (visibility hooks)
+//   8. drawing (the app's draw callback)
+//   9. routines waiting for the end of the frame
+//  10. objects marked for destruction leave; each system's endOfFrame (scene switches)
+// Within a hook, components run in the order they were created.
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+// The clocks of the game.
+struct Clock {
+    float timeScale = 1.0f;
+    double maximumDelta = 1.0 / 3.0;  // a real frame longer than this counts as this long
+    double fixedDelta = 0.02;         // length of one physics step in scaled seconds
+
+    double unscaledDelta = 0;  // clamped real delta of this frame
+    double scaledDelta = 0;    // unscaledDelta × time scale
+    double time = 0;           // scaled seconds since start
+    double unscaledTime = 0;   // real seconds since start
+    double sceneTime = 0;      // scaled seconds since the current scene was loaded
+    double fixedTime = 0;      // scaled time reached by the physics steps
+    std::uint64_t frameCount = 0;
+    int fixedStepsThisFrame = 0;
+    bool inFixedStep = false;
+
+    // The delta a hook should use: the physics step inside fixedUpdate, else the frame's.
+    double deltaTime() const { return inFixedStep ? fixedDelta : scaledDelta; }
+};
+
+// An engine module that takes part in the frame (physics, tweens, visibility, audio).
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    // After the components' fixedUpdate of each physics step.
+    virtual void fixedStep(double dt) { (void)dt; }
+    // After the components' update.
+    virtual void update() {}
+    // After the components' lateUpdate.
+    virtual void afterLateUpdate() {}
+    // At the very end of the frame, after destruction (scene switches happen here).
+    virtual void endOfFrame() {}
+    // An object is leaving the scene (called for each object of a destroyed tree).
+    virtual void objectDestroyed(GameObject& object) { (void)object; }
+};
+
+// A template builds an object tree; instancing calls it and then places the result.
+using Template = std::function<GameObject&(FrameHost&)>;
+
+class FrameHost {
+public:
+    explicit FrameHost(std::uint64_t seed = 1);
+    FrameHost(const FrameHost&) = delete;
+    FrameHost& operator=(const FrameHost&) = delete;
+    ~FrameHost();
+
+    // The host of this program (the most recently made one).
+    static FrameHost* current();
+
+    // ---- objects ----
+    // Makes an object under `parent` (or at the root). While a build is open, its hooks wait
+    // until the build closes.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Opens a build: objects and components made until the matching endBuild() get their
+    // created / activated hooks together at the end, once all their fields are set.
+    void beginBuild();
+    void endBuild();
+    // Builds a template and places its root at `position` / `rotation` under `parent`.
+    GameObject& instantiate(const Template& tmpl, const glm::vec3& position,
+                            const glm::quat& rotation, GameObject* parent = nullptr);
+    // Builds a template where it puts itself.
+    GameObject& instantiate(const Template& tmpl, GameObject* parent = nullptr);
+    // Marks an object (and its tree) to leave at the end of the frame, or after `delay` scaled
+    // seconds.
+    void destroy(GameObject& object, double delay = 0);
+    // Marks one component to leave at the end of the frame.
+    void destroy(Component& component);
+    // The object's tree will survive scene loads.
+    void keepAcrossLoads(GameObject& object);
+
+    // The first active object with this name (or path "a/b"), or null.
+    GameObject* find(std::string_view nameOrPath) const;
+    // The first object with this name, active or not, or null.
+    GameObject* findAny(std::string_view name) const;
+    // The first active object with this exact tag, or null.
+    GameObject* findWithTag(std::string_view tag) const;
+    // Every active object with this exact tag.
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // The first active and enabled component of type T.
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const;
+    // Every component of type T on active objects.
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    // Objects in the scene (not yet destroyed), in creation order.
+    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    // Number of objects in the scene that are not marked for destruction.
+    std::size_t liveObjectCount() const;
+
+    // ---- clocks ----
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    // The delta hooks use (see Clock::deltaTime).
+    float deltaTime() const { return static_cast<float>(clock_.deltaTime()); }
+    float timeScale() const { return clock_.timeScale; }
+    // Sets the time scale (negative values count as 0).
+    void setTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
+
+    // The seeded random source.
+    Random& random() { return random_; }
+
+    // ---- the frame ----
+    // Runs one frame of `realDelta` real seconds.
+    void runFrame(double realDelta);
+    // Joins a system to the frame (not owned). Systems run in the order they were added.
+    void addSystem(FrameSystem* system);
+    void removeSystem(FrameSystem* system);
+    // Called between lateUpdate and the end-of-frame waits.
+    std::function<void()> drawCallback;
+
+    // ---- scenes ----
+    // Destroys every object that is not kept across loads, now.
+    void unloadScene();
+    // Records that a scene has been built: its name and build index; the scene clock restarts.
+    void sceneLoaded(std::string name, int buildIndex);
+    const std::string& sceneName() const { return sceneName_; }
+    int sceneIndex() const { return sceneIndex_; }
+
+    // ---- used by components and systems ----
+    // Runs a hook and reports an exception that escapes it with its object and component.
+    template <class F>
+    void guarded(Component& c, const char* hook, F&& f);
+    void reportError(const Component* c, const char* hook, const std::string& what);
+    // Number of errors caught in hooks and routines since start.
+    std::uint64_t errorCount() const { return errorCount_; }
+
+    void schedule(Component& c, std::string_view name, double delay, double repeat);
+    void cancelScheduled(Component& c, std::string_view name, bool all);
+    bool isScheduled(const Component& c, std::string_view name) const;
+    RoutineId startRoutine(Component& c, Routine routine,
+                           std::function<void(std::exception_ptr)> onError = {});
+    void stopRoutine(Component& c, RoutineId id);
+    void stopRoutines(Component& c);
+    // True while routines waiting for the end of the frame are being resumed.
+    bool inEndOfFramePass() const { return inEndOfFrame_; }
+    // True while the routine runs or waits.
+    bool routineRunning(RoutineId id) const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    struct Timer;
+    struct RoutineState;
+
+    void enterObject(GameObject& o);
+    void attached(GameObject& o, Component& c);
+    void refreshComponent(Component& c);
+    void refreshTree(GameObject& o);
+    void updateActiveFlags(GameObject& o, bool parentActive);
+    void runStarts();
+    void runHookList(int which);
+    void runTimers();
+    void resumeRoutines(bool endOfFramePass);
+    void resume(RoutineState& r);
+    void afterResume(RoutineState& r);
+    void stopRoutinesOfObject(GameObject& o);
+    void flushDestroyed();
+    void destroyNow(GameObject& o);
+    void removeComponentNow(Component& c);
+    void compactLists();
+
+    Clock clock_;
+    Random random_;
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<Component*> hookLists_[3];
+    bool listsNeedCompaction_ = false;
+    std::vector<std::weak_ptr<Component>> pendingStarts_;
+    std::vector<GameObject*> pendingEnter_;
+    int buildDepth_ = 0;
+    std::vector<std::weak_ptr<GameObject>> destroyQueue_;
+    struct DelayedDestroy {
+        std::weak_ptr<GameObject> object;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
+    std::vector<std::unique_ptr<Timer>> timers_;
+    std::vector<std::unique_ptr<RoutineState>> routines_;
+    std::vector<FrameSystem*> systems_;
+    std::uint64_t nextSeq_ = 1;
+    std::uint64_t nextTimerSeq_ = 1;
+    RoutineId nextRoutineId_ = 1;
+    std::uint64_t errorCount_ = 0;
+    bool inEndOfFrame_ = false;
+    bool anyRemoved_ = false;
+    std::string sceneName_;
+    int sceneIndex_ = -1;
+    FrameHost* previousCurrent_ = nullptr;
+};
+
+// ---- templates ----
+
+template <class F>
+void FrameHost::guarded(Component& c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        reportError(&c, hook, e.what());
+    } catch (...) {
+        reportError(&c, hook, "unknown exception");
+    }
+}
+
+template <class T>
+T* FrameHost::findObjectOfType(bool includeInactive) const {
+    for (const auto& o : objects_) {
+        if (o->isDestroyed()) continue;
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            if (c->isDestroyed()) continue;
+            if (!includeInactive && !c->enabled()) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> FrameHost::findObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+        if (o->isDestroyed()) continue;
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            if (c->isDestroyed()) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+    }
+    return out;
+}
+
+}  // namespace eng
