@@ -1,0 +1,360 @@
+#include "engine/app/App.h"
+
+#include "engine/core/ClassInfo.h"
+#include "engine/core/Current.h"
+#include "engine/core/Log.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+namespace eng {
+
+namespace {
+App* gApp = nullptr;
+
+// Reads a whole number argument of a script command.
+double numberArg(const ScriptRunner::Call& c, std::size_t i, const char* usage) {
+    if (i >= c.args.size()) throw ScriptError{std::string("usage: ") + usage};
+    auto n = parseNumber(c.args[i]);
+    if (!n) throw ScriptError{"not a number: '" + c.args[i] + "' (usage: " + usage + ")"};
+    return *n;
+}
+
+bool downOrUp(const std::string& word, const char* usage) {
+    if (word == "down") return true;
+    if (word == "up") return false;
+    throw ScriptError{std::string("expected down or up (usage: ") + usage + ")"};
+}
+}  // namespace
+
+App::App(Options options) : options_(std::move(options)) { gApp = this; }
+
+App::~App() {
+    // Scene objects go first: their sources and stored values are still reachable meanwhile.
+    scenes_.reset();
+    host_.reset();
+    setCurrent<ControlInput>(nullptr);
+    setCurrent<AudioEngine>(nullptr);
+    setCurrent<SettingsStore>(nullptr);
+    setCurrent<App>(nullptr);
+    if (gApp == this) gApp = nullptr;
+}
+
+App* App::current() { return gApp; }
+
+int App::run(const GameSetup& setup) {
+    if (int status = start(setup); status != 0) return status;
+    if (options_.headless && !options_.script.empty()) return runScript();
+    if (options_.headless) return runDemo();
+    return runWindowed();
+}
+
+int App::start(const GameSetup& setup) {
+    auto level = spdlog::level::from_str(options_.logLevel);
+    setLogLevel(level);
+
+    std::uint64_t seed = options_.seed.value_or(
+        options_.headless ? 1
+                          : static_cast<std::uint64_t>(
+                                std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    std::filesystem::path dir =
+        options_.dataDir.empty() ? SettingsStore::defaultDirectory() : std::filesystem::path(options_.dataDir);
+    store_ = std::make_unique<SettingsStore>(dir / "settings.db");
+
+    AudioMode mode = AudioMode::silent();
+    if (options_.audio.rfind("wave:", 0) == 0) {
+        mode = AudioMode::wave(options_.audio.substr(5));
+    } else if (options_.audio == "device" || (options_.audio.empty() && !options_.headless)) {
+        mode = AudioMode::device();
+    } else if (!options_.audio.empty() && options_.audio != "silent") {
+        std::cerr << "unknown --audio '" << options_.audio << "' (device, silent or wave:FILE)\n";
+        return 2;
+    }
+    audio_ = AudioEngine::create(mode);
+
+    input_ = std::make_unique<ControlInput>();
+    host_ = std::make_unique<FrameHost>(seed);
+    scenes_ = std::make_unique<SceneDirector>(*host_);
+    script_ = std::make_unique<ScriptRunner>(std::cout, std::cerr);
+
+    setCurrent<App>(this);
+    setCurrent<SettingsStore>(store_.get());
+    setCurrent<AudioEngine>(audio_.get());
+    setCurrent<ControlInput>(input_.get());
+
+    addBuiltinCommands();
+    addBuiltinTargets();
+    if (setup) setup(*this);
+
+    std::string first = options_.scene.empty() ? "0" : options_.scene;
+    if (!scenes_->has(first)) {
+        std::cerr << "no scene '" << first << "'\n";
+        return 2;
+    }
+    scenes_->loadImmediately(first);
+    return 0;
+}
+
+void App::queueInput(std::function<void()> action) { queuedInput_.push_back(std::move(action)); }
+
+void App::frame(double realDelta) {
+    input_->beginFrame(realDelta);
+    auto queued = std::move(queuedInput_);
+    queuedInput_.clear();
+    for (auto& action : queued) action();
+    host_->runFrame(realDelta);
+    audio_->update(realDelta);
+}
+
+// ---------------------------------------------------------------- headless runs
+
+int App::runScript() {
+    if (options_.script == "-") return script_->run(std::cin);
+    std::ifstream in(options_.script);
+    if (!in) {
+        std::cerr << "cannot read script '" << options_.script << "'\n";
+        return 2;
+    }
+    return script_->run(in);
+}
+
+int App::runDemo() {
+    const double dt = options_.frameDt;
+    const auto frames = static_cast<long>(std::ceil(options_.demoSeconds / dt));
+    std::cout << "Highway Rider headless demo: " << options_.demoSeconds << " s in scene '"
+              << host_->sceneName() << "'\n";
+    long perSecond = static_cast<long>(std::lround(1.0 / dt));
+    for (long i = 0; i < frames && !quit_; ++i) {
+        frame(dt);
+        if ((i + 1) % perSecond == 0) {
+            std::cout << "t=" << numberText(host_->clock().time) << " s  scene=" << host_->sceneName()
+                      << "  objects=" << host_->liveObjectCount() << '\n';
+        }
+    }
+    return 0;
+}
+
+int App::runWindowed() {
+    std::cerr << "the windowed game is not available in this build; try --headless\n";
+    return 2;
+}
+
+// ---------------------------------------------------------------- script commands
+
+void App::addBuiltinCommands() {
+    auto& s = *script_;
+    s.addCommand(
+        "scene",
+        [this](const ScriptRunner::Call& c) {
+            if (c.args.size() != 1) throw ScriptError{"usage: scene NAME"};
+            if (!scenes_->loadImmediately(c.args[0])) throw ScriptError{"no scene '" + c.args[0] + "'"};
+        },
+        "scene NAME|INDEX");
+    s.addCommand(
+        "frames",
+        [this](const ScriptRunner::Call& c) {
+            double n = numberArg(c, 0, "frames N");
+            if (n < 0 || n != std::floor(n)) throw ScriptError{"frames takes a whole number"};
+            for (long i = 0; i < static_cast<long>(n) && !quit_; ++i) frame(options_.frameDt);
+        },
+        "frames N");
+    s.addCommand(
+        "seconds",
+        [this](const ScriptRunner::Call& c) {
+            double sec = numberArg(c, 0, "seconds S");
+            if (sec < 0) throw ScriptError{"seconds takes a positive number"};
+            auto n = static_cast<long>(std::ceil(sec / options_.frameDt - 1e-9));
+            for (long i = 0; i < n && !quit_; ++i) frame(options_.frameDt);
+        },
+        "seconds S");
+    s.addCommand(
+        "key",
+        [this](const ScriptRunner::Call& c) {
+            if (c.args.size() != 2) throw ScriptError{"usage: key down|up NAME"};
+            bool down = downOrUp(c.args[0], "key down|up NAME");
+            SDL_Keycode k = ControlInput::keyFromName(c.args[1]);
+            if (k == SDLK_UNKNOWN) throw ScriptError{"unknown key '" + c.args[1] + "'"};
+            queueInput([this, k, down] { input_->scriptKey(k, down); });
+        },
+        "key down|up NAME");
+    s.addCommand(
+        "pointer",
+        [this](const ScriptRunner::Call& c) {
+            if (c.args.size() != 3) throw ScriptError{"usage: pointer down|up X Y"};
+            bool down = downOrUp(c.args[0], "pointer down|up X Y");
+            auto x = static_cast<float>(numberArg(c, 1, "pointer down|up X Y"));
+            auto y = static_cast<float>(numberArg(c, 2, "pointer down|up X Y"));
+            queueInput([this, x, y, down] { input_->scriptPointer(x, y, down); });
+        },
+        "pointer down|up X Y");
+    s.addCommand(
+        "axis",
+        [this](const ScriptRunner::Call& c) {
+            if (c.args.size() != 2) throw ScriptError{"usage: axis NAME VALUE"};
+            auto v = static_cast<float>(numberArg(c, 1, "axis NAME VALUE"));
+            std::string name = c.args[0];
+            queueInput([this, name, v] { input_->setVirtualAxis(name, v); });
+        },
+        "axis NAME VALUE");
+    s.addCommand(
+        "accel",
+        [this](const ScriptRunner::Call& c) {
+            if (c.args.size() != 3) throw ScriptError{"usage: accel X Y Z"};
+            auto x = static_cast<float>(numberArg(c, 0, "accel X Y Z"));
+            auto y = static_cast<float>(numberArg(c, 1, "accel X Y Z"));
+            auto z = static_cast<float>(numberArg(c, 2, "accel X Y Z"));
+            queueInput([this, x, y, z] { input_->scriptAccel(x, y, z); });
+        },
+        "accel X Y Z");
+    s.addCommand(
+        "gamepad",
+        [this](const ScriptRunner::Call& c) {
+            const char* usage =
+                "gamepad connect|disconnect | gamepad button N down|up | gamepad axis NAME VALUE";
+            if (c.args.size() == 1 && (c.args[0] == "connect" || c.args[0] == "disconnect")) {
+                bool on = c.args[0] == "connect";
+                queueInput([this, on] { input_->scriptGamepadConnect(on); });
+            } else if (c.args.size() == 3 && c.args[0] == "button") {
+                int n = static_cast<int>(numberArg(c, 1, usage));
+                bool down = downOrUp(c.args[2], usage);
+                queueInput([this, n, down] { input_->scriptGamepadButton(n, down); });
+            } else if (c.args.size() == 3 && c.args[0] == "axis") {
+                std::string name = c.args[1];
+                auto v = static_cast<float>(numberArg(c, 2, usage));
+                queueInput([this, name, v] { input_->scriptGamepadAxis(name, v); });
+            } else {
+                throw ScriptError{std::string("usage: ") + usage};
+            }
+        },
+        "gamepad connect|disconnect|button N down|up|axis NAME VALUE");
+    s.addCommand(
+        "head",
+        [this](const ScriptRunner::Call& c) {
+            if (c.args.size() != 2) throw ScriptError{"usage: head YAW PITCH"};
+            auto yaw = static_cast<float>(numberArg(c, 0, "head YAW PITCH"));
+            auto pitch = static_cast<float>(numberArg(c, 1, "head YAW PITCH"));
+            queueInput([this, yaw, pitch] { input_->scriptHead(yaw, pitch); });
+        },
+        "head YAW PITCH");
+    s.addCommand(
+        "store",
+        [this](const ScriptRunner::Call& c) {
+            const char* usage = "store KEY int|float|text VALUE";
+            if (c.args.size() < 3) throw ScriptError{std::string("usage: ") + usage};
+            const std::string& key = c.args[0];
+            const std::string& kind = c.args[1];
+            std::string value = c.tail(2);
+            if (kind == "int") {
+                double v = numberArg(c, 2, usage);
+                if (v != std::floor(v)) throw ScriptError{"not a whole number: '" + c.args[2] + "'"};
+                store_->setInt(key, static_cast<int>(v));
+            } else if (kind == "float") {
+                store_->setFloat(key, static_cast<float>(numberArg(c, 2, usage)));
+            } else if (kind == "text") {
+                store_->setString(key, value);
+            } else {
+                throw ScriptError{std::string("usage: ") + usage};
+            }
+        },
+        "store KEY int|float|text VALUE");
+}
+
+// ---------------------------------------------------------------- script targets
+
+void App::addBuiltinTargets() {
+    auto& s = *script_;
+    // Clocks, frame and scene.
+    s.addTargets(
+        [this](std::string_view t) -> std::optional<std::string> {
+            if (t == "scene") return host_->sceneName();
+            if (t == "time.scale") return numberText(host_->timeScale());
+            if (t == "time.scene") return numberText(host_->clock().sceneTime);
+            if (t == "frame") return std::to_string(host_->clock().frameCount);
+            if (t == "objects") return std::to_string(host_->liveObjectCount());
+            return std::nullopt;
+        },
+        [this](std::string_view t, std::string_view v) {
+            if (t != "time.scale") return false;
+            auto n = parseNumber(v);
+            if (!n) throw ScriptError{"not a number: '" + std::string(v) + "'"};
+            host_->setTimeScale(static_cast<float>(*n));
+            return true;
+        });
+    // Stored values and objects.
+    s.addTargets([this](std::string_view t) -> std::optional<std::string> {
+        if (t.rfind("store:", 0) == 0) {
+            std::string_view key = t.substr(6);
+            auto kind = store_->kindOf(key);
+            if (!kind) return "absent";
+            switch (*kind) {
+                case SettingsStore::Kind::Int: return std::to_string(store_->getInt(key));
+                case SettingsStore::Kind::Float: return numberText(store_->getFloat(key));
+                default: return store_->getString(key);
+            }
+        }
+        if (t.rfind("active:", 0) == 0) {
+            std::string_view name = t.substr(7);
+            if (host_->find(name)) return "true";
+            return host_->findAny(name) ? "false" : "missing";
+        }
+        return std::nullopt;
+    });
+    // Class.field, Class.Static.field: the class tables.
+    auto resolve = [this](std::string_view t, Component*& self) -> const BoundValue* {
+        auto dot = t.find('.');
+        if (dot == std::string_view::npos) return nullptr;
+        ClassInfo* info = ClassInfo::find(t.substr(0, dot));
+        if (!info) return nullptr;
+        std::string_view rest = t.substr(dot + 1);
+        auto dot2 = rest.find('.');
+        if (dot2 != std::string_view::npos) {
+            const auto* published = info->instance(rest.substr(0, dot2));
+            if (!published) return nullptr;
+            self = (*published)();
+            std::string_view field = rest.substr(dot2 + 1);
+            const ClassInfo& actual = self ? self->classInfo() : *info;
+            const BoundValue* v = actual.value(field);
+            if (!v) v = info->value(field);
+            return v;
+        }
+        const BoundValue* v = info->value(rest);
+        if (v && !v->classWide) {
+            // An instance field read through the class: the first live instance in the scene.
+            self = nullptr;
+            for (const auto& o : host_->objects()) {
+                if (o->isDestroyed()) continue;
+                for (const auto& c : o->components()) {
+                    if (!c->isDestroyed() && c->className() == info->name()) {
+                        self = c.get();
+                        break;
+                    }
+                }
+                if (self) break;
+            }
+        }
+        return v;
+    };
+    s.addTargets(
+        [resolve](std::string_view t) -> std::optional<std::string> {
+            Component* self = nullptr;
+            const BoundValue* v = resolve(t, self);
+            if (!v) return std::nullopt;
+            if (!v->classWide && !self) return std::string("null");
+            return v->get(self);
+        },
+        [resolve](std::string_view t, std::string_view value) {
+            Component* self = nullptr;
+            const BoundValue* v = resolve(t, self);
+            if (!v) return false;
+            if (!v->classWide && !self) throw ScriptError{"no instance for '" + std::string(t) + "'"};
+            if (!v->set(self, value)) {
+                throw ScriptError{"cannot set '" + std::string(t) + "' to '" + std::string(value) + "'"};
+            }
+            return true;
+        });
+}
+
+}  // namespace eng
