@@ -1,0 +1,574 @@
+#include "engine/input/ControlInput.h"
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <string>
+
+#include "engine/input/InputLog.h"
+
+namespace eng {
+
+namespace {
+
+// The mouse's touch source; SDL's finger sources never use this touch device id.
+constexpr TouchList::Source kMouseSource{INT64_MIN, 0};
+
+constexpr int kHorizontal = 0;
+constexpr int kVertical = 1;
+
+float moveToward(float from, float to, float maxStep) {
+    if (std::abs(to - from) <= maxStep) return to;
+    return from + (to > from ? maxStep : -maxStep);
+}
+
+// Keeps the bigger of two readings, so that the source pushed furthest wins.
+void keepStrongest(float& best, float candidate) {
+    if (std::abs(candidate) > std::abs(best)) best = candidate;
+}
+
+float applyDeadZone(float v) {
+    const float a = std::abs(v);
+    if (a < ControlInput::kStickDeadZone) return 0.0f;
+    const float scaled =
+        std::min(1.0f, (a - ControlInput::kStickDeadZone) / (1.0f - ControlInput::kStickDeadZone));
+    return v < 0.0f ? -scaled : scaled;
+}
+
+int builtinAxis(std::string_view name) {
+    if (name == "Horizontal") return kHorizontal;
+    if (name == "Vertical") return kVertical;
+    return -1;
+}
+
+// SDL's buttons are 1 left, 2 middle, 3 right, 4 and 5 side; ours put right before middle.
+int pointerButtonFromSdl(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        case SDL_BUTTON_X1:
+            return 3;
+        case SDL_BUTTON_X2:
+            return 4;
+        default:
+            return -1;
+    }
+}
+
+void turnHead(HeadPose& head, float yawDegrees, float pitchDegrees) {
+    // A pose the script set stays exactly as set until something turns the head.
+    if (yawDegrees == 0.0f && pitchDegrees == 0.0f) return;
+    head.yaw = std::fmod(head.yaw + yawDegrees + 180.0f, 360.0f);
+    if (head.yaw < 0.0f) head.yaw += 360.0f;
+    head.yaw -= 180.0f;
+    head.pitch = std::clamp(head.pitch + pitchDegrees, -90.0f, 90.0f);
+}
+
+// Sensor axes are fixed to the device; the game wants them fixed to the screen as shown.
+glm::vec3 deviceToScreen(glm::vec3 v, SDL_DisplayOrientation orientation) {
+    switch (orientation) {
+        case SDL_ORIENTATION_LANDSCAPE:
+            return {-v.y, v.x, v.z};  // turned left
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
+            return {v.y, -v.x, v.z};  // turned right
+        case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+            return {-v.x, -v.y, v.z};
+        default:
+            return v;
+    }
+}
+
+SDL_DisplayOrientation currentOrientation() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return SDL_ORIENTATION_UNKNOWN;
+    return SDL_GetDisplayOrientation(0);
+}
+
+bool finite(float v) {
+    return std::isfinite(v);
+}
+
+}  // namespace
+
+ControlInput::ControlInput() = default;
+
+ControlInput::~ControlInput() {
+    closeDevices();
+}
+
+// --- frame -----------------------------------------------------------------------------------
+
+void ControlInput::beginFrame(double realDt) {
+    assert(std::isfinite(realDt) && realDt >= 0.0);
+    settle();  // last frame's step, when nobody read an eased value after its events
+    keysDown_.clear();
+    keysUp_.clear();
+    pointerDown_.reset();
+    pointerUp_.reset();
+    touches_.beginFrame();
+    pads_.beginFrame();
+    if (!sensorsScanned_ && SDL_WasInit(SDL_INIT_SENSOR) != 0) openSensors();
+    pendingDt_ = std::isfinite(realDt) && realDt > 0.0 ? static_cast<float>(realDt) : 0.0f;
+    stepPending_ = true;
+}
+
+void ControlInput::handleSdlEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            if (!quitRequested_) inputLog().info("quit requested");
+            quitRequested_ = true;
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0) keyChanged(event.key.keysym.sym, true);
+            break;
+        case SDL_KEYUP:
+            keyChanged(event.key.keysym.sym, false);
+            break;
+        case SDL_MOUSEMOTION: {
+            learnWindowSize(event.motion.windowID);
+            // Mouse events that SDL makes from a finger move the pointer but are not a touch
+            // of their own: the finger events already are.
+            const bool real = event.motion.which != SDL_TOUCH_MOUSEID;
+            pointerMoved(
+                {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
+                {static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)},
+                real);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            learnWindowSize(event.button.windowID);
+            const int button = pointerButtonFromSdl(event.button.button);
+            if (button < 0) break;
+            const bool real = event.button.which != SDL_TOUCH_MOUSEID;
+            pointerMoved({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                         {0.0f, 0.0f}, real);
+            pointerButton(button, event.type == SDL_MOUSEBUTTONDOWN, real);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Touches SDL makes from the mouse would double the mouse's own touch.
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            learnWindowSize(event.tfinger.windowID);
+            if ((windowWidth_ <= 0 || windowHeight_ <= 0) && !warnedNoWindowSize_) {
+                inputLog().warn("finger event before the window size is known");
+                warnedNoWindowSize_ = true;
+            }
+            const glm::vec2 pos{event.tfinger.x * static_cast<float>(std::max(windowWidth_, 1)),
+                                event.tfinger.y * static_cast<float>(std::max(windowHeight_, 1))};
+            const TouchList::Source source{event.tfinger.touchId, event.tfinger.fingerId};
+            if (event.type == SDL_FINGERDOWN) {
+                touches_.press(source, pos);
+            } else if (event.type == SDL_FINGERMOTION) {
+                touches_.move(source, pos);
+            } else {
+                touches_.release(source, pos);
+            }
+            break;
+        }
+        case SDL_JOYDEVICEADDED:
+            if (SDL_IsGameController(event.jdevice.which) == SDL_FALSE) {
+                const char* name = SDL_JoystickNameForIndex(event.jdevice.which);
+                inputLog().info("joystick '{}' is not a known gamepad; ignored",
+                                name != nullptr ? name : "");
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            padAdded(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            pads_.remove(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const int n = GamepadSet::buttonFromSdl(event.cbutton.button);
+            if (n >= 0)
+                pads_.setButton(event.cbutton.which, n, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis < kPadAxisCount) {
+                pads_.setAxis(event.caxis.which, static_cast<PadAxis>(event.caxis.axis),
+                              static_cast<float>(event.caxis.value) / 32767.0f);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void ControlInput::setWindowSize(int width, int height) {
+    assert(width >= 0 && height >= 0);
+    windowWidth_ = std::max(width, 0);
+    windowHeight_ = std::max(height, 0);
+}
+
+void ControlInput::closeDevices() {
+    pads_.clear();
+    closeSensors();
+}
+
+// --- keys ------------------------------------------------------------------------------------
+
+SDL_Keycode ControlInput::keyFromName(std::string_view name) {
+    if (name.empty()) return SDLK_UNKNOWN;
+    // SDL already ignores case for names of more than one letter, and lowers single letters.
+    return SDL_GetKeyFromName(std::string(name).c_str());
+}
+
+bool ControlInput::anyKeyDown() const {
+    return !keysDown_.empty() || pointerDown_.any() || pads_.anyDown();
+}
+
+void ControlInput::scriptKey(SDL_Keycode k, bool down) {
+    if (k == SDLK_UNKNOWN) {
+        inputLog().warn("script pressed an unknown key; ignored");
+        return;
+    }
+    keyChanged(k, down);
+}
+
+void ControlInput::keyChanged(SDL_Keycode k, bool down) {
+    if (down) {
+        // A second down without an up is a key repeat: not a new press.
+        if (keysHeld_.insert(k).second) keysDown_.insert(k);
+    } else if (keysHeld_.erase(k) != 0) {
+        keysUp_.insert(k);
+    }
+}
+
+// --- pointer and touches ---------------------------------------------------------------------
+
+glm::vec2 ControlInput::pointerPosition(PointerOrigin origin) const {
+    if (origin == PointerOrigin::BottomLeft) {
+        return {pointer_.x, static_cast<float>(windowHeight_) - pointer_.y};
+    }
+    return pointer_;
+}
+
+bool ControlInput::pointerDown(int button) const {
+    assert(button >= 0 && button < kPointerButtonCount);
+    return button >= 0 && button < kPointerButtonCount && pointerDown_.test(button);
+}
+
+bool ControlInput::pointerHeld(int button) const {
+    assert(button >= 0 && button < kPointerButtonCount);
+    return button >= 0 && button < kPointerButtonCount && pointerHeld_.test(button);
+}
+
+bool ControlInput::pointerUp(int button) const {
+    assert(button >= 0 && button < kPointerButtonCount);
+    return button >= 0 && button < kPointerButtonCount && pointerUp_.test(button);
+}
+
+void ControlInput::scriptPointer(float x, float y, bool down) {
+    if (!finite(x) || !finite(y)) {
+        inputLog().warn("script pointer at a non-finite position; ignored");
+        return;
+    }
+    const glm::vec2 to{x, y};
+    pointerMoved(to, to - pointer_, true);
+    pointerButton(0, down, true);
+}
+
+void ControlInput::pointerMoved(glm::vec2 position, glm::vec2 motion, bool makesTouch) {
+    pointer_ = position;
+    if (!makesTouch) return;
+    touches_.move(kMouseSource, position);
+    if (headFromMouse_) {
+        turnHead(eased_.head, motion.x * kHeadDegreesPerPixel, motion.y * kHeadDegreesPerPixel);
+    }
+}
+
+void ControlInput::pointerButton(int button, bool down, bool makesTouch) {
+    if (pointerHeld_.test(button) == down) return;
+    pointerHeld_.set(button, down);
+    (down ? pointerDown_ : pointerUp_).set(button);
+    if (button != 0 || !makesTouch) return;
+    if (down) {
+        touches_.press(kMouseSource, pointer_);
+    } else {
+        touches_.release(kMouseSource, pointer_);
+    }
+}
+
+void ControlInput::learnWindowSize(Uint32 windowId) {
+    if (windowId == 0 || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
+        SDL_GetWindowSize(window, &windowWidth_, &windowHeight_);
+    }
+}
+
+// --- named axes ------------------------------------------------------------------------------
+
+float ControlInput::axis(std::string_view name) const {
+    settle();
+    return combinedAxis(name, false);
+}
+
+float ControlInput::axisRaw(std::string_view name) const {
+    return combinedAxis(name, true);
+}
+
+float ControlInput::combinedAxis(std::string_view name, bool raw) const {
+    float best = 0.0f;
+    const auto it = virtualAxes_.find(name);
+    if (it != virtualAxes_.end()) best = it->second;
+    const int index = builtinAxis(name);
+    if (index < 0) {
+        if (it == virtualAxes_.end()) warnUnknownAxis(name);
+        return best;
+    }
+    keepStrongest(best, raw ? keyAxisTarget(index) : eased_.keyAxes[index]);
+    // The stick's y grows downward; the axis is positive up.
+    keepStrongest(best, index == kHorizontal ? applyDeadZone(pads_.axis(PadAxis::LeftX))
+                                             : -applyDeadZone(pads_.axis(PadAxis::LeftY)));
+    return best;
+}
+
+void ControlInput::setVirtualAxis(std::string_view name, float value) {
+    if (!finite(value)) {
+        inputLog().warn("axis '{}' set to a non-finite value; ignored", name);
+        return;
+    }
+    const float v = std::clamp(value, -1.0f, 1.0f);
+    const auto it = virtualAxes_.find(name);
+    if (it != virtualAxes_.end()) {
+        it->second = v;
+    } else {
+        virtualAxes_.emplace(std::string(name), v);
+    }
+}
+
+float ControlInput::keyAxisTarget(int axisIndex) const {
+    const bool plus =
+        axisIndex == kHorizontal ? key(SDLK_RIGHT) || key(SDLK_d) : key(SDLK_UP) || key(SDLK_w);
+    const bool minus =
+        axisIndex == kHorizontal ? key(SDLK_LEFT) || key(SDLK_a) : key(SDLK_DOWN) || key(SDLK_s);
+    return (plus ? 1.0f : 0.0f) - (minus ? 1.0f : 0.0f);
+}
+
+void ControlInput::warnUnknownAxis(std::string_view name) const {
+    if (warnedAxes_.find(name) != warnedAxes_.end()) return;
+    warnedAxes_.emplace(name);
+    inputLog().warn("unknown axis '{}' reads 0", name);
+}
+
+// --- gamepad ---------------------------------------------------------------------------------
+
+float ControlInput::gamepadAxis(std::string_view name) const {
+    PadAxis axis;
+    if (!GamepadSet::axisFromName(name, axis)) {
+        warnUnknownAxis(name);
+        return 0.0f;
+    }
+    return pads_.axis(axis);
+}
+
+std::vector<InputDevice> ControlInput::devices() const {
+    std::vector<InputDevice> out{{"Keyboard", DeviceKind::Keyboard}, {"Mouse", DeviceKind::Mouse}};
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+            const char* name = SDL_GetTouchName(i);
+            out.push_back(
+                {name != nullptr && *name != '\0' ? name : "Touchscreen", DeviceKind::Touchscreen});
+        }
+    }
+    for (auto& name : pads_.names())
+        out.push_back({std::move(name), DeviceKind::Gamepad});
+    if (accelSensor_ != nullptr) {
+        const char* name = SDL_SensorGetName(accelSensor_);
+        out.push_back({name != nullptr ? name : "Accelerometer", DeviceKind::Accelerometer});
+    }
+    if (gyroSensor_ != nullptr) {
+        const char* name = SDL_SensorGetName(gyroSensor_);
+        out.push_back({name != nullptr ? name : "Gyroscope", DeviceKind::Gyroscope});
+    }
+    return out;
+}
+
+void ControlInput::scriptGamepadConnect(bool connected) {
+    if (connected) {
+        pads_.add(GamepadSet::kScriptedId, "Scripted Gamepad", nullptr);
+    } else {
+        pads_.remove(GamepadSet::kScriptedId);
+    }
+}
+
+void ControlInput::scriptGamepadButton(int n, bool down) {
+    if (!pads_.has(GamepadSet::kScriptedId)) {
+        inputLog().warn("script pressed gamepad button {} with no scripted pad; ignored", n);
+        return;
+    }
+    if (n < 0 || n >= kPadButtonCount) {
+        inputLog().warn("script pressed gamepad button {}, which no pad has; ignored", n);
+        return;
+    }
+    pads_.setButton(GamepadSet::kScriptedId, n, down);
+}
+
+void ControlInput::scriptGamepadAxis(std::string_view name, float value) {
+    PadAxis axis;
+    if (!GamepadSet::axisFromName(name, axis)) {
+        inputLog().warn("script set unknown gamepad axis '{}'; ignored", name);
+        return;
+    }
+    if (!pads_.has(GamepadSet::kScriptedId)) {
+        inputLog().warn("script set gamepad axis '{}' with no scripted pad; ignored", name);
+        return;
+    }
+    pads_.setAxis(GamepadSet::kScriptedId, axis, value);
+}
+
+void ControlInput::padAdded(int deviceIndex) {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
+    // Check first: opening an open pad again would only raise SDL's count.
+    if (pads_.has(SDL_JoystickGetDeviceInstanceID(deviceIndex))) return;
+    SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
+    if (handle == nullptr) {
+        inputLog().warn("cannot open gamepad {}: {}", deviceIndex, SDL_GetError());
+        return;
+    }
+    const char* name = SDL_GameControllerName(handle);
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+    pads_.add(id, name != nullptr ? name : "", handle);
+}
+
+// --- accelerometer ---------------------------------------------------------------------------
+
+glm::vec3 ControlInput::acceleration() const {
+    settle();
+    return eased_.accel;
+}
+
+void ControlInput::scriptAccel(float x, float y, float z) {
+    if (!finite(x) || !finite(y) || !finite(z)) {
+        inputLog().warn("script set a non-finite acceleration; ignored");
+        return;
+    }
+    accelScripted_ = true;
+    eased_.accel = {x, y, z};
+}
+
+glm::vec3 ControlInput::accelFromSensor(glm::vec3 deviceMs2, SDL_DisplayOrientation orientation) {
+    // SDL reports the push that holds the device up (flat: +z); phones report gravity itself.
+    return -deviceToScreen(deviceMs2, orientation) / SDL_STANDARD_GRAVITY;
+}
+
+void ControlInput::openSensors() {
+    sensorsScanned_ = true;
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+        const SDL_SensorType type = SDL_SensorGetDeviceType(i);
+        SDL_Sensor** slot = type == SDL_SENSOR_ACCEL  ? &accelSensor_
+                            : type == SDL_SENSOR_GYRO ? &gyroSensor_
+                                                      : nullptr;
+        if (slot == nullptr || *slot != nullptr) continue;
+        *slot = SDL_SensorOpen(i);
+        if (*slot == nullptr) {
+            inputLog().warn("cannot open sensor {}: {}", i, SDL_GetError());
+            continue;
+        }
+        const char* name = SDL_SensorGetName(*slot);
+        inputLog().info("{} opened: '{}'", type == SDL_SENSOR_ACCEL ? "accelerometer" : "gyroscope",
+                        name != nullptr ? name : "");
+    }
+    if (accelSensor_ == nullptr) inputLog().info("no accelerometer; tilt is simulated");
+}
+
+void ControlInput::closeSensors() {
+    // After SDL_Quit the sensors are already closed and freed.
+    if (SDL_WasInit(SDL_INIT_SENSOR) != 0) {
+        if (accelSensor_ != nullptr) SDL_SensorClose(accelSensor_);
+        if (gyroSensor_ != nullptr) SDL_SensorClose(gyroSensor_);
+    }
+    accelSensor_ = nullptr;
+    gyroSensor_ = nullptr;
+}
+
+// --- head pose -------------------------------------------------------------------------------
+
+HeadPose ControlInput::headPose() const {
+    settle();
+    return eased_.head;
+}
+
+void ControlInput::scriptHead(float yaw, float pitch) {
+    if (!finite(yaw) || !finite(pitch)) {
+        inputLog().warn("script set a non-finite head pose; ignored");
+        return;
+    }
+    eased_.head = {yaw, pitch};
+}
+
+// --- the frame step --------------------------------------------------------------------------
+
+void ControlInput::settle() const {
+    if (!stepPending_) return;
+    stepPending_ = false;
+    step(pendingDt_);
+}
+
+void ControlInput::step(float dt) const {
+    // Keys ease like a classic input manager: toward the pressed side, snapping through 0
+    // when the player reverses, and falling back to 0 when let go.
+    for (int i = 0; i < 2; ++i) {
+        const float target = keyAxisTarget(i);
+        float& v = eased_.keyAxes[i];
+        if (target != 0.0f) {
+            if (v * target < 0.0f) v = 0.0f;
+            v = moveToward(v, target, kAxisSensitivity * dt);
+        } else {
+            v = moveToward(v, 0.0f, kAxisGravity * dt);
+        }
+    }
+
+    const bool sensorsLive = SDL_WasInit(SDL_INIT_SENSOR) != 0;
+    const SDL_DisplayOrientation orientation =
+        sensorsLive && (accelSensor_ != nullptr || gyroSensor_ != nullptr)
+            ? currentOrientation()
+            : SDL_ORIENTATION_UNKNOWN;
+
+    // The simulated key tilt keeps easing whatever the source, so switching is smooth.
+    eased_.keyTiltX =
+        moveToward(eased_.keyTiltX, keyAxisTarget(kHorizontal) * kKeyTilt, kKeyTiltRate * dt);
+    if (!accelScripted_) {
+        float data[3] = {0.0f, 0.0f, 0.0f};
+        if (sensorsLive && accelSensor_ != nullptr &&
+            SDL_SensorGetData(accelSensor_, data, 3) == 0) {
+            eased_.accel = accelFromSensor({data[0], data[1], data[2]}, orientation);
+        } else if (accelFromMouse_) {
+            const float across =
+                windowWidth_ > 0
+                    ? std::clamp(pointer_.x / static_cast<float>(windowWidth_) * 2.0f - 1.0f, -1.0f,
+                                 1.0f)
+                    : 0.0f;
+            const float angle = glm::radians(across * kMouseTiltDegrees);
+            eased_.accel = {std::sin(angle), 0.0f, -std::cos(angle)};
+        } else {
+            const float x = eased_.keyTiltX;
+            eased_.accel = {x, 0.0f, -std::sqrt(std::max(0.0f, 1.0f - x * x))};
+        }
+    }
+
+    // Head: the right stick turns it at a rate; the gyroscope by what the device turned.
+    const float yawRate = applyDeadZone(pads_.axis(PadAxis::RightX)) * kHeadStickRate;
+    const float pitchRate = applyDeadZone(pads_.axis(PadAxis::RightY)) * kHeadStickRate;
+    turnHead(eased_.head, yawRate * dt, pitchRate * dt);
+    float spin[3] = {0.0f, 0.0f, 0.0f};
+    if (sensorsLive && gyroSensor_ != nullptr && SDL_SensorGetData(gyroSensor_, spin, 3) == 0) {
+        // Radians per second about the screen's axes; turning right spins about -y, looking
+        // down about -x.
+        const glm::vec3 w = deviceToScreen({spin[0], spin[1], spin[2]}, orientation);
+        turnHead(eased_.head, -glm::degrees(w.y) * dt, -glm::degrees(w.x) * dt);
+    }
+}
+
+}  // namespace eng
