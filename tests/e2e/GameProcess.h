@@ -55,7 +55,8 @@ inline RunResult runGame(const std::string& script, const std::vector<std::strin
         std::vector<std::string> all = {HW_GAME_BINARY, "--headless", "--script", "-"};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
+        for (auto& a : all)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);

@@ -21,13 +21,15 @@ TEST(ScriptRuns, FramesAreCountedAndPrinted) {
 
 TEST(ScriptRuns, StoredKeysSurviveARestart) {
     TempDir d;
-    auto first = runGame("store coins int 1250\nstore speed float 0.3\nstore bike text 0.3|0.4|0.5\n",
-                         sandbox(d), d.path);
+    auto first =
+        runGame("store coins int 1250\nstore speed float 0.3\nstore bike text 0.3|0.4|0.5\n",
+                sandbox(d), d.path);
     ASSERT_EQ(first.status, 0) << first.err;
     auto second = runGame("get store:coins\nget store:speed\nget store:bike\nget store:none\n",
                           sandbox(d), d.path);
     EXPECT_EQ(second.status, 0) << second.err;
-    EXPECT_EQ(second.out, "store:coins=1250\nstore:speed=0.3\nstore:bike=0.3|0.4|0.5\nstore:none=absent\n");
+    EXPECT_EQ(second.out,
+              "store:coins=1250\nstore:speed=0.3\nstore:bike=0.3|0.4|0.5\nstore:none=absent\n");
 }
 
 TEST(ScriptRuns, InputReachesTheSceneAndValuesPrintInShortestForm) {
@@ -73,8 +75,12 @@ TEST(ScriptRuns, FailuresAndErrorsHaveTheirStatus) {
 TEST(ScriptRuns, SameSeedSameOutput) {
     TempDir a, b;
     const char* script = "seconds 2\nget SandboxProbe.updates\nget time.scene\nget objects\n";
-    auto r1 = runGame(script, {"--seed", "5", "--scene", "sandbox", "--data-dir", (a.path / "d").string()}, a.path);
-    auto r2 = runGame(script, {"--seed", "5", "--scene", "sandbox", "--data-dir", (b.path / "d").string()}, b.path);
+    auto r1 = runGame(script,
+                      {"--seed", "5", "--scene", "sandbox", "--data-dir", (a.path / "d").string()},
+                      a.path);
+    auto r2 = runGame(script,
+                      {"--seed", "5", "--scene", "sandbox", "--data-dir", (b.path / "d").string()},
+                      b.path);
     EXPECT_EQ(r1.status, 0);
     EXPECT_EQ(r1.out, r2.out);
 }

@@ -37,7 +37,9 @@ void SandboxProbe::update() {
     transform().translate(glm::vec3(horizontal, 0, 0) * speed * host().deltaTime());
 }
 
-void SandboxProbe::Tick() { ++ticks; }
+void SandboxProbe::Tick() {
+    ++ticks;
+}
 
 void buildSandboxScene(eng::SceneBuild& build) {
     eng::FrameHost& host = build.host();

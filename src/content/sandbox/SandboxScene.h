@@ -8,7 +8,7 @@
 namespace content {
 
 class SandboxProbe : public eng::Component {
-public:
+  public:
     static void bind(eng::Binder<SandboxProbe>& b);
 
     void start() override;

@@ -29,7 +29,9 @@ bool downOrUp(const std::string& word, const char* usage) {
 }
 }  // namespace
 
-App::App(Options options) : options_(std::move(options)) { gApp = this; }
+App::App(Options options) : options_(std::move(options)) {
+    gApp = this;
+}
 
 App::~App() {
     // Scene objects go first: their sources and stored values are still reachable meanwhile.
@@ -42,7 +44,9 @@ App::~App() {
     if (gApp == this) gApp = nullptr;
 }
 
-App* App::current() { return gApp; }
+App* App::current() {
+    return gApp;
+}
 
 int App::run(const GameSetup& setup) {
     if (int status = start(setup); status != 0) return status;
@@ -60,8 +64,8 @@ int App::start(const GameSetup& setup) {
                           : static_cast<std::uint64_t>(
                                 std::chrono::steady_clock::now().time_since_epoch().count()));
 
-    std::filesystem::path dir =
-        options_.dataDir.empty() ? SettingsStore::defaultDirectory() : std::filesystem::path(options_.dataDir);
+    std::filesystem::path dir = options_.dataDir.empty() ? SettingsStore::defaultDirectory()
+                                                         : std::filesystem::path(options_.dataDir);
     store_ = std::make_unique<SettingsStore>(dir / "settings.db");
 
     AudioMode mode = AudioMode::silent();
@@ -98,13 +102,16 @@ int App::start(const GameSetup& setup) {
     return 0;
 }
 
-void App::queueInput(std::function<void()> action) { queuedInput_.push_back(std::move(action)); }
+void App::queueInput(std::function<void()> action) {
+    queuedInput_.push_back(std::move(action));
+}
 
 void App::frame(double realDelta) {
     input_->beginFrame(realDelta);
     auto queued = std::move(queuedInput_);
     queuedInput_.clear();
-    for (auto& action : queued) action();
+    for (auto& action : queued)
+        action();
     host_->runFrame(realDelta);
     audio_->update(realDelta);
 }
@@ -130,7 +137,8 @@ int App::runDemo() {
     for (long i = 0; i < frames && !quit_; ++i) {
         frame(dt);
         if ((i + 1) % perSecond == 0) {
-            std::cout << "t=" << numberText(host_->clock().time) << " s  scene=" << host_->sceneName()
+            std::cout << "t=" << numberText(host_->clock().time)
+                      << " s  scene=" << host_->sceneName()
                       << "  objects=" << host_->liveObjectCount() << '\n';
         }
     }
@@ -150,7 +158,8 @@ void App::addBuiltinCommands() {
         "scene",
         [this](const ScriptRunner::Call& c) {
             if (c.args.size() != 1) throw ScriptError{"usage: scene NAME"};
-            if (!scenes_->loadImmediately(c.args[0])) throw ScriptError{"no scene '" + c.args[0] + "'"};
+            if (!scenes_->loadImmediately(c.args[0]))
+                throw ScriptError{"no scene '" + c.args[0] + "'"};
         },
         "scene NAME|INDEX");
     s.addCommand(
@@ -158,7 +167,8 @@ void App::addBuiltinCommands() {
         [this](const ScriptRunner::Call& c) {
             double n = numberArg(c, 0, "frames N");
             if (n < 0 || n != std::floor(n)) throw ScriptError{"frames takes a whole number"};
-            for (long i = 0; i < static_cast<long>(n) && !quit_; ++i) frame(options_.frameDt);
+            for (long i = 0; i < static_cast<long>(n) && !quit_; ++i)
+                frame(options_.frameDt);
         },
         "frames N");
     s.addCommand(
@@ -167,7 +177,8 @@ void App::addBuiltinCommands() {
             double sec = numberArg(c, 0, "seconds S");
             if (sec < 0) throw ScriptError{"seconds takes a positive number"};
             auto n = static_cast<long>(std::ceil(sec / options_.frameDt - 1e-9));
-            for (long i = 0; i < n && !quit_; ++i) frame(options_.frameDt);
+            for (long i = 0; i < n && !quit_; ++i)
+                frame(options_.frameDt);
         },
         "seconds S");
     s.addCommand(
@@ -249,7 +260,8 @@ void App::addBuiltinCommands() {
             std::string value = c.tail(2);
             if (kind == "int") {
                 double v = numberArg(c, 2, usage);
-                if (v != std::floor(v)) throw ScriptError{"not a whole number: '" + c.args[2] + "'"};
+                if (v != std::floor(v))
+                    throw ScriptError{"not a whole number: '" + c.args[2] + "'"};
                 store_->setInt(key, static_cast<int>(v));
             } else if (kind == "float") {
                 store_->setFloat(key, static_cast<float>(numberArg(c, 2, usage)));
@@ -290,9 +302,12 @@ void App::addBuiltinTargets() {
             auto kind = store_->kindOf(key);
             if (!kind) return "absent";
             switch (*kind) {
-                case SettingsStore::Kind::Int: return std::to_string(store_->getInt(key));
-                case SettingsStore::Kind::Float: return numberText(store_->getFloat(key));
-                default: return store_->getString(key);
+                case SettingsStore::Kind::Int:
+                    return std::to_string(store_->getInt(key));
+                case SettingsStore::Kind::Float:
+                    return numberText(store_->getFloat(key));
+                default:
+                    return store_->getString(key);
             }
         }
         if (t.rfind("active:", 0) == 0) {
@@ -349,9 +364,11 @@ void App::addBuiltinTargets() {
             Component* self = nullptr;
             const BoundValue* v = resolve(t, self);
             if (!v) return false;
-            if (!v->classWide && !self) throw ScriptError{"no instance for '" + std::string(t) + "'"};
+            if (!v->classWide && !self)
+                throw ScriptError{"no instance for '" + std::string(t) + "'"};
             if (!v->set(self, value)) {
-                throw ScriptError{"cannot set '" + std::string(t) + "' to '" + std::string(value) + "'"};
+                throw ScriptError{"cannot set '" + std::string(t) + "' to '" + std::string(value) +
+                                  "'"};
             }
             return true;
         });

@@ -17,7 +17,7 @@
 namespace eng {
 
 class App {
-public:
+  public:
     explicit App(Options options);
     ~App();
     App(const App&) = delete;
@@ -47,7 +47,7 @@ public:
     // The app of this program.
     static App* current();
 
-private:
+  private:
     int start(const GameSetup& setup);
     void addBuiltinCommands();
     void addBuiltinTargets();

@@ -9,22 +9,22 @@
 namespace eng {
 
 struct Options {
-    bool headless = false;       // no window, no sound device
-    bool offscreen = false;      // draw with no display (SDL's offscreen driver)
-    bool demo = false;           // the headless demo ride
-    bool dev = false;            // developer keys
-    bool editor = false;         // behave as the development editor
-    bool offline = false;        // no network
-    bool autopilot = false;      // the autopilot rides
+    bool headless = false;   // no window, no sound device
+    bool offscreen = false;  // draw with no display (SDL's offscreen driver)
+    bool demo = false;       // the headless demo ride
+    bool dev = false;        // developer keys
+    bool editor = false;     // behave as the development editor
+    bool offline = false;    // no network
+    bool autopilot = false;  // the autopilot rides
     bool fullscreen = false;
     std::optional<std::uint64_t> seed;
-    std::string dataDir;         // empty: the user's data folder
-    double frameDt = 1.0 / 60.0; // headless: real seconds a frame
-    std::string scene;           // start scene (name or build index)
-    std::string script;          // script file, "-" for standard input
-    std::string audio;           // "", "device", "silent" or "wave:FILE"
-    std::string record;          // replay file to write
-    std::string replay;          // replay file to play
+    std::string dataDir;          // empty: the user's data folder
+    double frameDt = 1.0 / 60.0;  // headless: real seconds a frame
+    std::string scene;            // start scene (name or build index)
+    std::string script;           // script file, "-" for standard input
+    std::string audio;            // "", "device", "silent" or "wave:FILE"
+    std::string record;           // replay file to write
+    std::string replay;           // replay file to play
     std::string logLevel = "warn";
     double demoSeconds = 20;
     int width = 1280;

@@ -7,7 +7,8 @@
 namespace eng {
 
 ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {
-    addCommand("quit", [this](const Call&) { quit_ = true; }, "quit");
+    addCommand(
+        "quit", [this](const Call&) { quit_ = true; }, "quit");
     addCommand(
         "get",
         [this](const Call& c) {
@@ -37,10 +38,13 @@ std::string ScriptRunner::Call::tail(std::size_t n) const {
     if (n + 1 == args.size()) return args[n];
     std::string_view r(rest);
     for (std::size_t i = 0; i < n; ++i) {
-        while (!r.empty() && (r.front() == ' ' || r.front() == '\t')) r.remove_prefix(1);
-        while (!r.empty() && r.front() != ' ' && r.front() != '\t') r.remove_prefix(1);
+        while (!r.empty() && (r.front() == ' ' || r.front() == '\t'))
+            r.remove_prefix(1);
+        while (!r.empty() && r.front() != ' ' && r.front() != '\t')
+            r.remove_prefix(1);
     }
-    while (!r.empty() && (r.front() == ' ' || r.front() == '\t')) r.remove_prefix(1);
+    while (!r.empty() && (r.front() == ' ' || r.front() == '\t'))
+        r.remove_prefix(1);
     return std::string(r);
 }
 
@@ -82,7 +86,8 @@ std::vector<std::string> ScriptRunner::splitWords(std::string_view text) {
     return words;
 }
 
-bool ScriptRunner::compare(std::string_view actual, std::string_view op, std::string_view expected) {
+bool ScriptRunner::compare(std::string_view actual, std::string_view op,
+                           std::string_view expected) {
     auto a = parseNumber(actual);
     auto e = parseNumber(expected);
     int order;
@@ -113,7 +118,8 @@ int ScriptRunner::runLine(std::string_view text, int line) {
     }
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
         text.remove_suffix(1);
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
     if (text.empty()) return -1;
     try {
         auto words = splitWords(text);
@@ -162,7 +168,8 @@ int ScriptRunner::run(std::istream& in) {
 
 std::vector<std::string> ScriptRunner::usage() const {
     std::vector<std::string> out;
-    for (const auto& [name, e] : commands_) out.push_back(e.usage.empty() ? name : e.usage);
+    for (const auto& [name, e] : commands_)
+        out.push_back(e.usage.empty() ? name : e.usage);
     out.push_back("expect TARGET OP VALUE");
     return out;
 }

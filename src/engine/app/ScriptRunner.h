@@ -19,7 +19,7 @@ struct ScriptError {
 };
 
 class ScriptRunner {
-public:
+  public:
     // Arguments of one command: the words after the command, and the raw rest of the line.
     struct Call {
         std::vector<std::string> args;
@@ -63,7 +63,7 @@ public:
     std::ostream& out() { return out_; }
     std::ostream& err() { return err_; }
 
-private:
+  private:
     struct Entry {
         Command command;
         std::string usage;

@@ -30,7 +30,8 @@ const std::function<Component*()>* ClassInfo::instance(std::string_view name) co
 
 std::vector<std::string> ClassInfo::valueNames() const {
     std::vector<std::string> names;
-    for (const auto& [k, v] : values_) names.push_back(k);
+    for (const auto& [k, v] : values_)
+        names.push_back(k);
     return names;
 }
 
@@ -40,7 +41,9 @@ ClassInfo* ClassInfo::find(std::string_view className) {
     return it == r.end() ? nullptr : it->second;
 }
 
-void ClassInfo::registerInfo(ClassInfo* info) { registry()[info->name()] = info; }
+void ClassInfo::registerInfo(ClassInfo* info) {
+    registry()[info->name()] = info;
+}
 
 std::string ClassInfo::nameFromType(const char* mangled) {
     int status = 0;

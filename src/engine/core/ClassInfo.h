@@ -34,7 +34,7 @@ struct BoundValue {
 
 // The name table of one component class.
 class ClassInfo {
-public:
+  public:
     explicit ClassInfo(std::string name) : name_(std::move(name)) {}
 
     // The class's name as scripts use it (the C++ name without namespaces).
@@ -61,7 +61,7 @@ public:
         instances_[std::move(name)] = std::move(f);
     }
 
-private:
+  private:
     static void registerInfo(ClassInfo* info);
     static std::string nameFromType(const char* mangled);
 
@@ -74,7 +74,7 @@ private:
 // Fills a class's table; handed to T::bind.
 template <class T>
 class Binder {
-public:
+  public:
     explicit Binder(ClassInfo& info) : info_(info) {}
 
     // A method with no arguments.
@@ -91,9 +91,7 @@ public:
     template <class V>
     void value(std::string name, V T::*field) {
         BoundValue v;
-        v.get = [field](Component* c) {
-            return ValueText<V>::print(static_cast<T*>(c)->*field);
-        };
+        v.get = [field](Component* c) { return ValueText<V>::print(static_cast<T*>(c)->*field); };
         v.set = [field](Component* c, std::string_view t) {
             return ValueText<V>::parse(t, static_cast<T*>(c)->*field);
         };
@@ -122,17 +120,20 @@ public:
     // The instance the class publishes in a class-wide reference.
     template <class R>
     void instance(std::string name, Ref<R>* published) {
-        info_.addInstance(std::move(name), [published]() -> Component* { return published->get(); });
+        info_.addInstance(std::move(name),
+                          [published]() -> Component* { return published->get(); });
     }
 
-private:
+  private:
     ClassInfo& info_;
 };
 
 namespace detail {
 template <class T>
-concept HasBind = requires(Binder<T>& b) { T::bind(b); };
-}
+concept HasBind = requires(Binder<T>& b) {
+    T::bind(b);
+};
+}  // namespace detail
 
 template <class T>
 ClassInfo& ClassInfo::of() {

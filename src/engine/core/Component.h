@@ -19,7 +19,7 @@ class Collider;
 struct Collision;
 
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -102,7 +102,7 @@ public:
     // Used by Ref.
     std::weak_ptr<const void> lifeToken() const { return weak_from_this(); }
 
-private:
+  private:
     friend class GameObject;
     friend class FrameHost;
 

@@ -12,7 +12,7 @@ namespace eng {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     // Adds a handler owned by `owner` (any address that identifies the subscriber).
@@ -44,11 +44,12 @@ public:
     std::size_t size() const { return entries_.size(); }
     // Drops every handler.
     void clear() {
-        for (auto& e : entries_) e->removed = true;
+        for (auto& e : entries_)
+            e->removed = true;
         entries_.clear();
     }
 
-private:
+  private:
     struct Entry {
         const void* owner;
         Handler handler;

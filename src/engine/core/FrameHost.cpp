@@ -39,10 +39,18 @@ struct FrameHost::RoutineState {
 
 // The waits read the clocks of the host that runs them.
 namespace detail {
-std::uint64_t routineFrame() { return gCurrent ? gCurrent->clock().frameCount : 0; }
-double routineTime() { return gCurrent ? gCurrent->clock().time : 0; }
-double routineRealTime() { return gCurrent ? gCurrent->clock().unscaledTime : 0; }
-bool routineInEndOfFrame() { return gCurrent && gCurrent->inEndOfFramePass(); }
+std::uint64_t routineFrame() {
+    return gCurrent ? gCurrent->clock().frameCount : 0;
+}
+double routineTime() {
+    return gCurrent ? gCurrent->clock().time : 0;
+}
+double routineRealTime() {
+    return gCurrent ? gCurrent->clock().unscaledTime : 0;
+}
+bool routineInEndOfFrame() {
+    return gCurrent && gCurrent->inEndOfFramePass();
+}
 }  // namespace detail
 
 FrameHost::FrameHost(std::uint64_t seed) : random_(seed) {
@@ -63,7 +71,9 @@ FrameHost::~FrameHost() {
     if (gCurrent == this) gCurrent = previousCurrent_;
 }
 
-FrameHost* FrameHost::current() { return gCurrent; }
+FrameHost* FrameHost::current() {
+    return gCurrent;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -85,7 +95,9 @@ GameObject& FrameHost::createObject(std::string name, GameObject* parent) {
     return ref;
 }
 
-void FrameHost::beginBuild() { ++buildDepth_; }
+void FrameHost::beginBuild() {
+    ++buildDepth_;
+}
 
 void FrameHost::endBuild() {
     assert(buildDepth_ > 0);
@@ -100,7 +112,8 @@ void FrameHost::endBuild() {
         if (o->destroyed_) continue;
         // Copy: a created hook may add components.
         auto comps = o->components_;
-        for (auto& c : comps) refreshComponent(*c);
+        for (auto& c : comps)
+            refreshComponent(*c);
     }
 }
 
@@ -143,7 +156,8 @@ void FrameHost::destroy(GameObject& object, double delay) {
     }
     object.forEachInTree([](GameObject& o) {
         o.destroyed_ = true;
-        for (auto& c : o.components_) c->destroyed_ = true;
+        for (auto& c : o.components_)
+            c->destroyed_ = true;
     });
     destroyQueue_.push_back(object.weak_from_this());
 }
@@ -154,7 +168,9 @@ void FrameHost::destroy(Component& component) {
     componentDestroyQueue_.push_back(component.weak_from_this());
 }
 
-void FrameHost::keepAcrossLoads(GameObject& object) { object.root().keepAcrossLoads_ = true; }
+void FrameHost::keepAcrossLoads(GameObject& object) {
+    object.root().keepAcrossLoads_ = true;
+}
 
 GameObject* FrameHost::find(std::string_view nameOrPath) const {
     auto slash = nameOrPath.find('/');
@@ -163,7 +179,8 @@ GameObject* FrameHost::find(std::string_view nameOrPath) const {
         if (o->destroyed_ || !o->activeInHierarchy_) continue;
         if (o->name_ != first) continue;
         if (slash == std::string_view::npos) return o.get();
-        if (auto* c = o->findChild(nameOrPath.substr(slash + 1)); c && c->activeInHierarchy_) return c;
+        if (auto* c = o->findChild(nameOrPath.substr(slash + 1)); c && c->activeInHierarchy_)
+            return c;
     }
     return nullptr;
 }
@@ -191,15 +208,16 @@ std::vector<GameObject*> FrameHost::findAllWithTag(std::string_view tag) const {
 }
 
 std::size_t FrameHost::liveObjectCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->destroyed_; }));
+    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
+                                                  [](const auto& o) { return !o->destroyed_; }));
 }
 
 // ---------------------------------------------------------------- activation
 
 void FrameHost::updateActiveFlags(GameObject& o, bool parentActive) {
     o.activeInHierarchy_ = o.entered_ && parentActive && o.activeSelf_;
-    for (auto* c : o.children_) updateActiveFlags(*c, o.activeInHierarchy_);
+    for (auto* c : o.children_)
+        updateActiveFlags(*c, o.activeInHierarchy_);
 }
 
 void FrameHost::attached(GameObject& o, Component& c) {
@@ -217,9 +235,11 @@ void FrameHost::attached(GameObject& o, Component& c) {
 void FrameHost::refreshTree(GameObject& o) {
     // Parents first, as the hierarchy reads.
     auto comps = o.components_;
-    for (auto& c : comps) refreshComponent(*c);
+    for (auto& c : comps)
+        refreshComponent(*c);
     auto children = o.children_;
-    for (auto* child : children) refreshTree(*child);
+    for (auto* child : children)
+        refreshTree(*child);
 }
 
 void FrameHost::refreshComponent(Component& c) {
@@ -245,8 +265,12 @@ void FrameHost::refreshComponent(Component& c) {
 
 // ---------------------------------------------------------------- the frame
 
-void FrameHost::addSystem(FrameSystem* system) { systems_.push_back(system); }
-void FrameHost::removeSystem(FrameSystem* system) { std::erase(systems_, system); }
+void FrameHost::addSystem(FrameSystem* system) {
+    systems_.push_back(system);
+}
+void FrameHost::removeSystem(FrameSystem* system) {
+    std::erase(systems_, system);
+}
 
 void FrameHost::runFrame(double realDelta) {
     gCurrent = this;
@@ -267,17 +291,20 @@ void FrameHost::runFrame(double realDelta) {
         ++clock_.fixedStepsThisFrame;
         clock_.inFixedStep = true;
         runHookList(kListFixed);
-        for (auto* s : std::vector<FrameSystem*>(systems_)) s->fixedStep(clock_.fixedDelta);
+        for (auto* s : std::vector<FrameSystem*>(systems_))
+            s->fixedStep(clock_.fixedDelta);
         clock_.inFixedStep = false;
     }
 
     runStarts();
     runHookList(kListUpdate);
-    for (auto* s : std::vector<FrameSystem*>(systems_)) s->update();
+    for (auto* s : std::vector<FrameSystem*>(systems_))
+        s->update();
     runTimers();
     resumeRoutines(false);
     runHookList(kListLate);
-    for (auto* s : std::vector<FrameSystem*>(systems_)) s->afterLateUpdate();
+    for (auto* s : std::vector<FrameSystem*>(systems_))
+        s->afterLateUpdate();
 
     if (drawCallback) drawCallback();
 
@@ -298,7 +325,8 @@ void FrameHost::runFrame(double realDelta) {
         }
     }
     flushDestroyed();
-    for (auto* s : std::vector<FrameSystem*>(systems_)) s->endOfFrame();
+    for (auto* s : std::vector<FrameSystem*>(systems_))
+        s->endOfFrame();
     compactLists();
 }
 
@@ -322,9 +350,15 @@ void FrameHost::runHookList(int which) {
         Component* c = list[i];
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
         switch (which) {
-            case kListFixed: guarded(*c, "fixedUpdate", [c] { c->fixedUpdate(); }); break;
-            case kListUpdate: guarded(*c, "update", [c] { c->update(); }); break;
-            default: guarded(*c, "lateUpdate", [c] { c->lateUpdate(); }); break;
+            case kListFixed:
+                guarded(*c, "fixedUpdate", [c] { c->fixedUpdate(); });
+                break;
+            case kListUpdate:
+                guarded(*c, "update", [c] { c->update(); });
+                break;
+            default:
+                guarded(*c, "lateUpdate", [c] { c->lateUpdate(); });
+                break;
         }
     }
 }
@@ -334,7 +368,8 @@ void FrameHost::compactLists() {
         for (int i = 0; i < 3; ++i) {
             auto& list = hookLists_[i];
             std::erase(list, nullptr);
-            for (std::size_t k = 0; k < list.size(); ++k) list[k]->hookSlot_[i] = static_cast<int>(k);
+            for (std::size_t k = 0; k < list.size(); ++k)
+                list[k]->hookSlot_[i] = static_cast<int>(k);
         }
         listsNeedCompaction_ = false;
     }
@@ -363,8 +398,8 @@ void FrameHost::schedule(Component& c, std::string_view name, double delay, doub
     t->period = repeat;
     t->seq = nextTimerSeq_++;
     if (!c.classInfo().method(name)) {
-        logger("core")->warn("'{}' ({}) schedules '{}', which it does not bind", c.gameObject().name(),
-                             c.className(), name);
+        logger("core")->warn("'{}' ({}) schedules '{}', which it does not bind",
+                             c.gameObject().name(), c.className(), name);
     }
     timers_.push_back(std::move(t));
 }
@@ -498,13 +533,26 @@ void FrameHost::resumeRoutines(bool endOfFramePass) {
             ready = w.kind == K::EndOfFrame && frame >= w.frame;
         } else {
             switch (w.kind) {
-                case K::None: ready = true; break;
-                case K::NextFrame: ready = frame > w.frame; break;
-                case K::Seconds: ready = frame > w.frame && clock_.time + 1e-9 >= w.due; break;
-                case K::RealSeconds: ready = frame > w.frame && clock_.unscaledTime + 1e-9 >= w.due; break;
-                case K::Until: ready = frame > w.frame && (!w.predicate || w.predicate()); break;
-                case K::Child: ready = w.childId == ~0ull || !routineRunning(w.childId); break;
-                case K::EndOfFrame: break;
+                case K::None:
+                    ready = true;
+                    break;
+                case K::NextFrame:
+                    ready = frame > w.frame;
+                    break;
+                case K::Seconds:
+                    ready = frame > w.frame && clock_.time + 1e-9 >= w.due;
+                    break;
+                case K::RealSeconds:
+                    ready = frame > w.frame && clock_.unscaledTime + 1e-9 >= w.due;
+                    break;
+                case K::Until:
+                    ready = frame > w.frame && (!w.predicate || w.predicate());
+                    break;
+                case K::Child:
+                    ready = w.childId == ~0ull || !routineRunning(w.childId);
+                    break;
+                case K::EndOfFrame:
+                    break;
             }
         }
         if (!ready) continue;
@@ -548,7 +596,8 @@ void FrameHost::stopRoutines(Component& c) {
 }
 
 void FrameHost::stopRoutinesOfObject(GameObject& o) {
-    for (auto& c : o.components_) stopRoutines(*c);
+    for (auto& c : o.components_)
+        stopRoutines(*c);
 }
 
 // ---------------------------------------------------------------- destruction and scenes
@@ -602,7 +651,8 @@ void FrameHost::destroyNow(GameObject& root) {
         tree.push_back(&o);
     });
     for (auto* o : tree) {
-        for (auto& c : o->components_) c->destroyed_ = true;
+        for (auto& c : o->components_)
+            c->destroyed_ = true;
     }
     // Deactivation and destroy hooks, parents first.
     for (auto* o : tree) {
@@ -628,13 +678,15 @@ void FrameHost::destroyNow(GameObject& root) {
                 }
             }
         }
-        for (auto* s : std::vector<FrameSystem*>(systems_)) s->objectDestroyed(*o);
+        for (auto* s : std::vector<FrameSystem*>(systems_))
+            s->objectDestroyed(*o);
     }
     if (root.parent_) {
         std::erase(root.parent_->children_, &root);
         root.parent_ = nullptr;
     }
-    for (auto* o : tree) o->removed_ = true;
+    for (auto* o : tree)
+        o->removed_ = true;
     anyRemoved_ = true;
 }
 

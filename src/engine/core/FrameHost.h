@@ -51,7 +51,7 @@ struct Clock {
 
 // An engine module that takes part in the frame (physics, tweens, visibility, audio).
 class FrameSystem {
-public:
+  public:
     virtual ~FrameSystem() = default;
     // After the components' fixedUpdate of each physics step.
     virtual void fixedStep(double dt) { (void)dt; }
@@ -69,7 +69,7 @@ public:
 using Template = std::function<GameObject&(FrameHost&)>;
 
 class FrameHost {
-public:
+  public:
     explicit FrameHost(std::uint64_t seed = 1);
     FrameHost(const FrameHost&) = delete;
     FrameHost& operator=(const FrameHost&) = delete;
@@ -167,7 +167,7 @@ public:
     // True while the routine runs or waits.
     bool routineRunning(RoutineId id) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     struct Timer;

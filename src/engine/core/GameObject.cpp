@@ -17,13 +17,14 @@ void Transform::markDirty() {
     if (dirty_) return;  // descendants are already dirty too
     dirty_ = true;
     ++version_;
-    for (auto* child : owner_.children_) child->transform_.markDirty();
+    for (auto* child : owner_.children_)
+        child->transform_.markDirty();
 }
 
 void Transform::refresh() const {
     if (!dirty_) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
     if (auto* p = owner_.parent_) {
         world_ = p->transform_.localToWorld() * local;
         worldRotation_ = glm::normalize(p->transform_.rotation() * localRotation_);
@@ -51,8 +52,12 @@ void Transform::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
     markDirty();
 }
-glm::vec3 Transform::localEulerAngles() const { return math::eulerAngles(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(math::euler(d)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return math::eulerAngles(localRotation_);
+}
+void Transform::setLocalEulerAngles(const glm::vec3& d) {
+    setLocalRotation(math::euler(d));
+}
 
 const glm::mat4& Transform::localToWorld() const {
     refresh();
@@ -66,16 +71,20 @@ glm::quat Transform::rotation() const {
     refresh();
     return worldRotation_;
 }
-glm::vec3 Transform::eulerAngles() const { return math::eulerAngles(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    return math::eulerAngles(rotation());
+}
 glm::vec3 Transform::lossyScale() const {
     glm::vec3 s = localScale_;
-    for (auto* p = owner_.parent_; p; p = p->parent_) s *= p->transform_.localScale_;
+    for (auto* p = owner_.parent_; p; p = p->parent_)
+        s *= p->transform_.localScale_;
     return s;
 }
 
 void Transform::setPosition(const glm::vec3& p) {
     if (auto* parent = owner_.parent_) {
-        setLocalPosition(glm::vec3(glm::inverse(parent->transform_.localToWorld()) * glm::vec4(p, 1.0f)));
+        setLocalPosition(
+            glm::vec3(glm::inverse(parent->transform_.localToWorld()) * glm::vec4(p, 1.0f)));
     } else {
         setLocalPosition(p);
     }
@@ -87,11 +96,19 @@ void Transform::setRotation(const glm::quat& r) {
         setLocalRotation(r);
     }
 }
-void Transform::setEulerAngles(const glm::vec3& d) { setRotation(math::euler(d)); }
+void Transform::setEulerAngles(const glm::vec3& d) {
+    setRotation(math::euler(d));
+}
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 void Transform::translate(const glm::vec3& delta, Space space) {
     if (space == Space::World) {
@@ -131,7 +148,9 @@ glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(p, 1.0f));
 }
-glm::vec3 Transform::transformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::transformDirection(const glm::vec3& d) const {
+    return rotation() * d;
+}
 
 // ---------------------------------------------------------------- GameObject
 
@@ -194,7 +213,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
 
 GameObject& GameObject::root() {
     GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return *o;
 }
 
@@ -233,7 +253,8 @@ int GameObject::sendMessage(std::string_view name, float arg) {
 
 bool GameObject::keptAcrossLoads() const {
     const GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o->keepAcrossLoads_;
 }
 
@@ -249,8 +270,12 @@ void GameObject::attachComponent(std::shared_ptr<Component> c, const ClassInfo& 
 
 // ---------------------------------------------------------------- Component
 
-Transform& Component::transform() const { return object_->transform(); }
-FrameHost& Component::host() const { return object_->host(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+FrameHost& Component::host() const {
+    return object_->host();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_->activeInHierarchy();
@@ -265,13 +290,25 @@ void Component::setEnabled(bool on) {
 void Component::schedule(std::string_view name, double delay, double repeat) {
     host().schedule(*this, name, delay, repeat);
 }
-void Component::cancelScheduled() { host().cancelScheduled(*this, {}, true); }
-void Component::cancelScheduled(std::string_view name) { host().cancelScheduled(*this, name, false); }
-bool Component::isScheduled(std::string_view name) const { return host().isScheduled(*this, name); }
+void Component::cancelScheduled() {
+    host().cancelScheduled(*this, {}, true);
+}
+void Component::cancelScheduled(std::string_view name) {
+    host().cancelScheduled(*this, name, false);
+}
+bool Component::isScheduled(std::string_view name) const {
+    return host().isScheduled(*this, name);
+}
 
-RoutineId Component::startRoutine(Routine routine) { return host().startRoutine(*this, std::move(routine)); }
-void Component::stopRoutine(RoutineId id) { host().stopRoutine(*this, id); }
-void Component::stopAllRoutines() { host().stopRoutines(*this); }
+RoutineId Component::startRoutine(Routine routine) {
+    return host().startRoutine(*this, std::move(routine));
+}
+void Component::stopRoutine(RoutineId id) {
+    host().stopRoutine(*this, id);
+}
+void Component::stopAllRoutines() {
+    host().stopRoutines(*this);
+}
 
 bool Component::invoke(std::string_view name, float arg) {
     const auto* m = info_->method(name);

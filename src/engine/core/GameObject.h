@@ -20,7 +20,7 @@ enum class Space { Self, World };
 
 // Position, rotation and scale relative to the parent, with world values derived on demand.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     // The object this transform belongs to.
@@ -69,7 +69,7 @@ public:
     // Incremented whenever the world matrix may have changed.
     std::uint64_t version() const;
 
-private:
+  private:
     friend class GameObject;
     void markDirty();
     void refresh() const;
@@ -85,7 +85,7 @@ private:
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
-public:
+  public:
     GameObject(FrameHost& host, std::string name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -156,7 +156,7 @@ public:
     // Used by Ref.
     std::weak_ptr<const void> lifeToken() const { return weak_from_this(); }
 
-private:
+  private:
     friend class FrameHost;
     friend class Transform;
     void attachComponent(std::shared_ptr<Component> c, const ClassInfo& info, unsigned hooks);
@@ -211,7 +211,8 @@ std::vector<T*> GameObject::getComponents() const {
 template <class F>
 void GameObject::forEachInTree(F&& f) {
     f(*this);
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->forEachInTree(f);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->forEachInTree(f);
 }
 
 template <class T>

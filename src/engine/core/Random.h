@@ -8,7 +8,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     // A source seeded with `seed`.
     explicit Random(std::uint64_t seed = 1) { reseed(seed); }
 
@@ -29,7 +29,7 @@ public:
     // The raw 64-bit output.
     std::uint64_t next() { return engine_(); }
 
-private:
+  private:
     std::mt19937_64 engine_;
     std::uint64_t seed_ = 1;
 };

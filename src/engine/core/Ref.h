@@ -9,7 +9,7 @@ namespace eng {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     // Refers to `target`, which must be owned by the host (objects and components are).
@@ -35,7 +35,7 @@ public:
     bool operator==(const T* o) const { return get() == o; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
-private:
+  private:
     std::weak_ptr<const void> life_;
     T* raw_ = nullptr;
 };

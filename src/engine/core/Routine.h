@@ -15,15 +15,15 @@ namespace eng {
 struct RoutineWait {
     enum class Kind { None, NextFrame, EndOfFrame, Seconds, RealSeconds, Until, Child };
     Kind kind = Kind::None;
-    double due = 0;             // Seconds / RealSeconds: the clock value to reach
-    std::uint64_t frame = 0;    // the frame in which the wait began
+    double due = 0;                   // Seconds / RealSeconds: the clock value to reach
+    std::uint64_t frame = 0;          // the frame in which the wait began
     std::function<bool()> predicate;  // Until
-    void* child = nullptr;      // Child: coroutine address of the routine awaited
-    std::uint64_t childId = 0;  // Child: the host's id for it once started
+    void* child = nullptr;            // Child: coroutine address of the routine awaited
+    std::uint64_t childId = 0;        // Child: the host's id for it once started
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
@@ -62,7 +62,7 @@ public:
     // Awaiting a routine inside another starts it on the same component and waits for its end.
     auto operator co_await() && noexcept;
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -82,54 +82,76 @@ struct WaitBase {
 // Waits until the next frame.
 struct NextFrame : detail::WaitBase {
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = {RoutineWait::Kind::NextFrame, 0, detail::routineFrame(), {}, nullptr, 0};
+        h.promise().wait = {
+            RoutineWait::Kind::NextFrame, 0, detail::routineFrame(), {}, nullptr, 0};
     }
 };
 // Waits until the end of this frame (after drawing).
 struct EndOfFrame : detail::WaitBase {
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = {RoutineWait::Kind::EndOfFrame, 0,
-                            detail::routineFrame() + (detail::routineInEndOfFrame() ? 1 : 0), {},
-                            nullptr, 0};
+        h.promise().wait = {RoutineWait::Kind::EndOfFrame,
+                            0,
+                            detail::routineFrame() + (detail::routineInEndOfFrame() ? 1 : 0),
+                            {},
+                            nullptr,
+                            0};
     }
 };
 // Waits `s` seconds of scaled game time (at least one frame).
 struct WaitSeconds : detail::WaitBase {
     double s;
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = {RoutineWait::Kind::Seconds, detail::routineTime() + s,
-                            detail::routineFrame(), {}, nullptr, 0};
+        h.promise().wait = {RoutineWait::Kind::Seconds,
+                            detail::routineTime() + s,
+                            detail::routineFrame(),
+                            {},
+                            nullptr,
+                            0};
     }
 };
 // Waits `s` seconds of real time, whatever the time scale (at least one frame).
 struct WaitRealSeconds : detail::WaitBase {
     double s;
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().wait = {RoutineWait::Kind::RealSeconds, detail::routineRealTime() + s,
-                            detail::routineFrame(), {}, nullptr, 0};
+        h.promise().wait = {RoutineWait::Kind::RealSeconds,
+                            detail::routineRealTime() + s,
+                            detail::routineFrame(),
+                            {},
+                            nullptr,
+                            0};
     }
 };
 // Waits until a condition holds, checked once a frame from the next frame on.
 struct WaitUntil : detail::WaitBase {
     std::function<bool()> predicate;
     void await_suspend(Routine::Handle h) noexcept {
-        h.promise().wait = {RoutineWait::Kind::Until, 0, detail::routineFrame(),
-                            std::move(predicate), nullptr, 0};
+        h.promise().wait = {RoutineWait::Kind::Until, 0,       detail::routineFrame(),
+                            std::move(predicate),     nullptr, 0};
     }
 };
 
-inline NextFrame nextFrame() { return {}; }
-inline EndOfFrame endOfFrame() { return {}; }
-inline WaitSeconds seconds(double s) { return WaitSeconds{{}, s}; }
-inline WaitRealSeconds realSeconds(double s) { return WaitRealSeconds{{}, s}; }
-inline WaitUntil until(std::function<bool()> predicate) { return WaitUntil{{}, std::move(predicate)}; }
+inline NextFrame nextFrame() {
+    return {};
+}
+inline EndOfFrame endOfFrame() {
+    return {};
+}
+inline WaitSeconds seconds(double s) {
+    return WaitSeconds{{}, s};
+}
+inline WaitRealSeconds realSeconds(double s) {
+    return WaitRealSeconds{{}, s};
+}
+inline WaitUntil until(std::function<bool()> predicate) {
+    return WaitUntil{{}, std::move(predicate)};
+}
 
 inline auto Routine::operator co_await() && noexcept {
     struct ChildWait : detail::WaitBase {
         Handle child;
         void await_suspend(Handle h) noexcept {
             h.promise().wait = {RoutineWait::Kind::Child, 0, detail::routineFrame(), {},
-                                child.address(), 0};
+                                child.address(),          0};
         }
     };
     return ChildWait{{}, release()};

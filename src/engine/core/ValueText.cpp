@@ -18,12 +18,18 @@ std::string shortest(F v) {
 }
 }  // namespace
 
-std::string numberText(double v) { return shortest(v); }
-std::string numberText(float v) { return shortest(v); }
+std::string numberText(double v) {
+    return shortest(v);
+}
+std::string numberText(float v) {
+    return shortest(v);
+}
 
 std::optional<double> parseNumber(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
     if (text.empty()) return std::nullopt;
     if (text.front() == '+') text.remove_prefix(1);
     double v = 0;
@@ -47,14 +53,16 @@ bool parseVector(std::string_view t, float* v, int n) {
         if (c == ',' || c == '(' || c == ')') c = ' ';
     std::string_view rest(copy);
     for (int i = 0; i < n; ++i) {
-        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        while (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
         auto end = rest.find(' ');
         auto num = parseNumber(rest.substr(0, end));
         if (!num) return false;
         v[i] = static_cast<float>(*num);
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
     }
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    while (!rest.empty() && rest.front() == ' ')
+        rest.remove_prefix(1);
     return rest.empty();
 }
 

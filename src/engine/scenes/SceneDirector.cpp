@@ -21,7 +21,9 @@ SceneDirector::~SceneDirector() {
     if (gDirector == this) gDirector = previous_;
 }
 
-SceneDirector* SceneDirector::current() { return gDirector; }
+SceneDirector* SceneDirector::current() {
+    return gDirector;
+}
 
 void SceneDirector::add(std::string name, int buildIndex, Builder builder,
                         std::vector<std::string> aliases) {
@@ -42,7 +44,9 @@ const SceneDirector::Entry* SceneDirector::findEntry(std::string_view key) const
     return nullptr;
 }
 
-bool SceneDirector::has(std::string_view nameOrIndex) const { return findEntry(nameOrIndex) != nullptr; }
+bool SceneDirector::has(std::string_view nameOrIndex) const {
+    return findEntry(nameOrIndex) != nullptr;
+}
 
 std::optional<std::string> SceneDirector::resolve(std::string_view nameOrIndex) const {
     const Entry* e = findEntry(nameOrIndex);
@@ -95,7 +99,8 @@ void SceneDirector::update() {
         steps[p.nextStep].run();
         ++p.nextStep;
         p.load->progress_ = static_cast<float>(p.nextStep) / static_cast<float>(steps.size() + 1);
-        double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double spent =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (spent >= stepBudget_) break;
     }
 }
@@ -114,7 +119,8 @@ void SceneDirector::switchTo(Pending& p) {
         p.build = std::make_unique<SceneBuild>(host_);
         p.entry->builder(*p.build);
     }
-    for (; p.nextStep < p.build->steps_.size(); ++p.nextStep) p.build->steps_[p.nextStep].run();
+    for (; p.nextStep < p.build->steps_.size(); ++p.nextStep)
+        p.build->steps_[p.nextStep].run();
     host_.unloadScene();
     host_.sceneLoaded(p.entry->name, p.entry->buildIndex);
     host_.beginBuild();

@@ -17,7 +17,7 @@ namespace eng {
 
 // Handed to a scene builder: it declares preparation steps and builds objects.
 class SceneBuild {
-public:
+  public:
     explicit SceneBuild(FrameHost& host) : host_(host) {}
 
     // The host the scene is built in.
@@ -29,7 +29,7 @@ public:
     // Sets the function that makes the scene's objects once preparation is over.
     void objects(std::function<void()> build) { build_ = std::move(build); }
 
-private:
+  private:
     friend class SceneDirector;
     struct Step {
         std::string label;
@@ -42,7 +42,7 @@ private:
 
 // A background load in progress.
 class SceneLoad {
-public:
+  public:
     // 0..1, growing with each finished step; 1 once the scene has switched.
     float progress() const { return progress_; }
     // True once the new scene has replaced the old one.
@@ -50,7 +50,7 @@ public:
     // The scene being loaded.
     const std::string& sceneName() const { return name_; }
 
-private:
+  private:
     friend class SceneDirector;
     std::string name_;
     float progress_ = 0;
@@ -58,7 +58,7 @@ private:
 };
 
 class SceneDirector : public FrameSystem {
-public:
+  public:
     using Builder = std::function<void(SceneBuild&)>;
 
     explicit SceneDirector(FrameHost& host);
@@ -68,7 +68,8 @@ public:
     static SceneDirector* current();
 
     // Registers a scene under its name, build index and any other names it answers to.
-    void add(std::string name, int buildIndex, Builder builder, std::vector<std::string> aliases = {});
+    void add(std::string name, int buildIndex, Builder builder,
+             std::vector<std::string> aliases = {});
     // True when a scene answers to this name or index (as text).
     bool has(std::string_view nameOrIndex) const;
     // The name registered for a name, alias or index, if any.
@@ -93,7 +94,7 @@ public:
     void update() override;
     void endOfFrame() override;
 
-private:
+  private:
     struct Entry {
         std::string name;
         int buildIndex;

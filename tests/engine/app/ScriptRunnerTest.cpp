@@ -14,9 +14,11 @@ TEST(ScriptRunner, ComparesNumbersAsNumbersAndTextAsText) {
         bool result;
     };
     const Case cases[] = {
-        {"110", "==", "110.0", true}, {"9", "<", "10", true},      {"9", "<", "10x", false},
-        {"0.2", "==", "0.2", true},   {"abc", "!=", "abd", true},  {"true", "==", "true", true},
-        {"-1", ">=", "-1", true},     {"1e-05", "==", "0.00001", true}, {"a b", "==", "a b", true},
+        {"110", "==", "110.0", true}, {"9", "<", "10", true},
+        {"9", "<", "10x", false},     {"0.2", "==", "0.2", true},
+        {"abc", "!=", "abd", true},   {"true", "==", "true", true},
+        {"-1", ">=", "-1", true},     {"1e-05", "==", "0.00001", true},
+        {"a b", "==", "a b", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ScriptRunner::compare(c.actual, c.op, c.expected), c.result)

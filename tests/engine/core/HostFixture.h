@@ -18,7 +18,7 @@ inline std::vector<std::string>& hookLog() {
 
 // Records "object:hook" for each hook call.
 class Recorder : public Component {
-public:
+  public:
     std::function<void(Recorder&)> onUpdate;
     std::function<void(Recorder&)> onStart;
 
@@ -48,7 +48,8 @@ struct HostTest : ::testing::Test {
         host.clock().fixedDelta = 1.0;  // keep physics steps out of the hook logs
     }
     void frames(int n, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i) host.runFrame(dt);
+        for (int i = 0; i < n; ++i)
+            host.runFrame(dt);
     }
     std::vector<std::string> takeLog() {
         auto l = hookLog();

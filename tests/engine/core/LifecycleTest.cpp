@@ -21,7 +21,8 @@ TEST_F(Lifecycle, HooksRunInCreationOrderAcrossASceneBuild) {
     EXPECT_THAT(takeLog(), ElementsAre("A:awake", "A:enable", "B:awake", "B:enable"));
 
     frames(1);
-    EXPECT_THAT(takeLog(), ElementsAre("A:start", "B:start", "A:update", "B:update", "A:late", "B:late"));
+    EXPECT_THAT(takeLog(),
+                ElementsAre("A:start", "B:start", "A:update", "B:update", "A:late", "B:late"));
     frames(1);
     EXPECT_THAT(takeLog(), ElementsAre("A:update", "B:update", "A:late", "B:late"));
 }
@@ -123,10 +124,10 @@ TEST_F(Lifecycle, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     auto& b = host.createObject("After");
     b.addComponent<Recorder>();
     frames(1);
-    EXPECT_THAT(takeLog(), ElementsAre("Thrower:awake", "Thrower:enable", "After:awake",
-                                       "After:enable", "Thrower:start", "After:start",
-                                       "Thrower:update", "After:update", "Thrower:late",
-                                       "After:late"));
+    EXPECT_THAT(takeLog(),
+                ElementsAre("Thrower:awake", "Thrower:enable", "After:awake", "After:enable",
+                            "Thrower:start", "After:start", "Thrower:update", "After:update",
+                            "Thrower:late", "After:late"));
     EXPECT_EQ(host.errorCount(), 1u);
 }
 

@@ -12,13 +12,16 @@ namespace {
 
 // Counts its timer calls and runs routines handed to it.
 class Ticker : public Component {
-public:
+  public:
     static void bind(Binder<Ticker>& b) {
         b.method("Tick", &Ticker::Tick);
         b.method("Tock", &Ticker::Tock);
         b.value("ticks", &Ticker::ticks);
     }
-    void Tick() { times.push_back(host().clock().time); ++ticks; }
+    void Tick() {
+        times.push_back(host().clock().time);
+        ++ticks;
+    }
     void Tock() { ++tocks; }
     int ticks = 0;
     int tocks = 0;
@@ -211,7 +214,8 @@ TEST(Clock, PhysicsStepsFollowScaledTime) {
         int steps;
     };
     // 60 frames of 1/60 s: one second of real time.
-    for (Case c : {Case{1.0f, 60, 50}, Case{0.5f, 60, 25}, Case{0.0f, 60, 0}, Case{2.0f, 60, 100}}) {
+    for (Case c :
+         {Case{1.0f, 60, 50}, Case{0.5f, 60, 25}, Case{0.0f, 60, 0}, Case{2.0f, 60, 100}}) {
         FrameHost host;
         host.setTimeScale(c.scale);
         int steps = 0;
