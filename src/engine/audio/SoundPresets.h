@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace eng {
+
+// The named game sounds, made by SoundSynth from code. Each call renders the clip afresh and
+// always gives the same samples (fixed seeds); every clip peaks at about -3 dBFS, mono 44.1 kHz.
+class SoundPresets {
+  public:
+    // Every preset name, in a fixed order.
+    static std::span<const std::string_view> names();
+    // The preset of that name; nullopt (and a log line) for an unknown name.
+    static std::optional<AudioClip> make(std::string_view name);
+    // True for the presets made to loop seamlessly (motor, boost, ambience, menuMusic).
+    static bool isLoop(std::string_view name);
+
+    // Motorbike engine loop (1.5 s): V-twin firing pulses at 80 firings/s on average at pitch 1.
+    static AudioClip motor();
+    // Tyre screech (0.9 s).
+    static AudioClip brake();
+    // Bright two-note chime.
+    static AudioClip coin();
+    // Rising power-up arpeggio.
+    static AudioClip pickup();
+    // Noise burst with a low boom and long decay.
+    static AudioClip explosion();
+    // Metal crunch over a thud, with debris.
+    static AudioClip crash();
+    // Liquid glugs of a refuel.
+    static AudioClip fuel();
+    // Short UI click.
+    static AudioClip click();
+    // Short alert beep for low fuel.
+    static AudioClip lowFuelBeep();
+    // Nitrous loop (2 s): whooshing noise and an endlessly rising hiss.
+    static AudioClip boost();
+    // Short descending minor sting.
+    static AudioClip gameOver();
+    // Gentle wind and road noise loop (6 s).
+    static AudioClip ambience();
+    // Calm synth loop for the menus (16 s, 120 bpm, Am-F-C-G).
+    static AudioClip menuMusic();
+};
+
+}  // namespace eng

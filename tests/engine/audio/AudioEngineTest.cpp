@@ -1,0 +1,57 @@
+// Choosing an output: a device when there is one, silence when there is none.
+
+#include "AudioTestSupport.h"
+#include "engine/audio/AudioEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace eng {
+namespace {
+
+TEST(AudioEngine, DeviceModeOpensOpenAlsDevice) {
+    test::useNullAudioDriverByDefault();
+    auto engine = AudioEngine::create(AudioMode::device());
+    ASSERT_EQ(engine->output(), AudioOutput::Device);
+    auto source = engine->createSource();
+    source->setClip(test::makeSine(440.0, 5.0));
+    source->play();
+    EXPECT_TRUE(source->isPlaying());
+    engine->update(1.0 / 60.0);
+    source->stop();
+    EXPECT_FALSE(source->isPlaying());
+}
+
+// OpenAL reads its driver list once per process, so a machine with no device is played out in
+// a child process of its own.
+TEST(AudioEngineDeathTest, DeviceModeWithoutADeviceFallsBackToSilent) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("ALSOFT_DRIVERS", "no_such_driver", 1);
+            auto engine = AudioEngine::create(AudioMode::device());
+            auto source = engine->createSource();
+            source->setClip(test::makeSine(440.0, 0.5));
+            source->play();
+            const bool playing = source->isPlaying();
+            engine->update(0.6);
+            const bool ended = !source->isPlaying();
+            std::exit(engine->output() == AudioOutput::Silent && playing && ended ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(AudioEngine, SilentModeKeepsGameTimeAndIgnoresBadFrameTimes) {
+    auto engine = AudioEngine::create(AudioMode::silent());
+    EXPECT_EQ(engine->output(), AudioOutput::Silent);
+    engine->update(0.25);
+    engine->update(-1.0);
+    engine->update(std::nan(""));
+    engine->update(INFINITY);
+    EXPECT_DOUBLE_EQ(engine->time(), 0.25);
+}
+
+}  // namespace
+}  // namespace eng

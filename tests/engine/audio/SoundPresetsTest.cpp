@@ -1,0 +1,145 @@
+#include "AudioTestSupport.h"
+#include "engine/audio/SoundPresets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace eng {
+namespace {
+
+struct Expected {
+    double minSeconds;
+    double maxSeconds;
+    double minHz;  // range of the strongest frequency, which tells what the sound is
+    double maxHz;
+    double measureFrom = 0.1;  // seconds: past the attack, where the sound has settled
+};
+
+// What each sound must be like; every preset must appear here.
+const std::map<std::string, Expected, std::less<>>& expectations() {
+    static const std::map<std::string, Expected, std::less<>> kExpected = {
+        {"motor", {1.0, 2.0, 30.0, 400.0}},    // low rumble
+        {"brake", {0.4, 1.5, 900.0, 1600.0}},  // squeal
+        {"coin", {0.2, 0.8, 1000.0, 2000.0}},  // bright
+        {"pickup", {0.3, 1.5, 500.0, 2000.0}},
+        {"explosion", {1.0, 3.0, 20.0, 250.0}},  // boom
+        {"crash", {0.5, 2.0, 20.0, 6000.0}},
+        {"fuel", {0.3, 1.2, 80.0, 800.0}},
+        {"click", {0.01, 0.15, 1000.0, 5000.0, 0.0}},
+        {"lowFuelBeep", {0.1, 0.5, 975.0, 1000.0}},  // B5
+        {"boost", {1.0, 4.0, 300.0, 8000.0}},
+        {"gameOver", {1.0, 3.5, 60.0, 800.0}},
+        {"ambience", {3.0, 10.0, 20.0, 1500.0}},
+        {"menuMusic", {8.0, 32.0, 20.0, 2000.0}},
+    };
+    return kExpected;
+}
+
+std::vector<std::string_view> loopNames() {
+    std::vector<std::string_view> loops;
+    for (std::string_view name : SoundPresets::names()) {
+        if (SoundPresets::isLoop(name)) loops.push_back(name);
+    }
+    return loops;
+}
+
+class SoundPreset : public ::testing::TestWithParam<std::string_view> {};
+
+TEST_P(SoundPreset, IsAFullLevelCleanClipOfTheRightLength) {
+    const auto clip = SoundPresets::make(GetParam());
+    ASSERT_TRUE(clip.has_value());
+    const auto expected = expectations().find(GetParam());
+    ASSERT_NE(expected, expectations().end()) << "no expectations for this preset";
+    EXPECT_EQ(clip->name(), GetParam());
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_EQ(clip->sampleRate(), AudioClip::kDefaultSampleRate);
+    EXPECT_GE(clip->length(), expected->second.minSeconds);
+    EXPECT_LE(clip->length(), expected->second.maxSeconds);
+
+    double sum = 0.0, sumSq = 0.0;
+    for (float s : clip->samples()) {
+        ASSERT_TRUE(std::isfinite(s));
+        sum += s;
+        sumSq += static_cast<double>(s) * s;
+    }
+    const double n = static_cast<double>(clip->frameCount());
+    EXPECT_LE(clip->peak(), 1.0f);
+    EXPECT_GE(clip->peak(), 0.3f);
+    EXPECT_NEAR(clip->peak(), std::pow(10.0, -3.0 / 20.0), 0.01);  // normalised to -3 dBFS
+    EXPECT_GT(std::sqrt(sumSq / n), 0.03);                         // not a lone spike in silence
+    EXPECT_LT(std::fabs(sum / n), 0.02);  // no DC offset to thump the speakers
+}
+
+TEST_P(SoundPreset, StrongestFrequencyFitsTheSound) {
+    const auto clip = SoundPresets::make(GetParam());
+    ASSERT_TRUE(clip.has_value());
+    const Expected& e = expectations().find(GetParam())->second;
+    const auto start = static_cast<std::size_t>(e.measureFrom * clip->sampleRate());
+    const double hz = test::dominantHz(clip->samples(), clip->sampleRate(), start);
+    EXPECT_GE(hz, e.minHz);
+    EXPECT_LE(hz, e.maxHz);
+}
+
+TEST_P(SoundPreset, IsTheSameOnEveryCall) {
+    const auto a = SoundPresets::make(GetParam());
+    const auto b = SoundPresets::make(GetParam());
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(std::equal(a->samples().begin(), a->samples().end(), b->samples().begin(),
+                           b->samples().end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SoundPreset, ::testing::ValuesIn(SoundPresets::names()),
+                         [](const auto& info) { return std::string(info.param); });
+
+class SoundPresetLoop : public ::testing::TestWithParam<std::string_view> {};
+
+TEST_P(SoundPresetLoop, JoinsWithoutAClick) {
+    const auto clip = SoundPresets::make(GetParam());
+    ASSERT_TRUE(clip.has_value());
+    const auto s = clip->samples();
+    double sumSq = 0.0;
+    for (std::size_t i = 1; i < s.size(); ++i)
+        sumSq += std::pow(s[i] - s[i - 1], 2.0);
+    const double typicalStep = std::sqrt(sumSq / static_cast<double>(s.size() - 1));
+    const double seam = std::fabs(s.front() - s.back());
+    EXPECT_LT(seam, 4.0 * typicalStep) << "typical step " << typicalStep;
+    EXPECT_LT(seam, 0.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, SoundPresetLoop, ::testing::ValuesIn(loopNames()),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(SoundPresets, LoopsAreExactlyTheContinuousSounds) {
+    EXPECT_EQ(loopNames(),
+              (std::vector<std::string_view>{"motor", "boost", "ambience", "menuMusic"}));
+    EXPECT_EQ(SoundPresets::names().size(), expectations().size());
+}
+
+TEST(SoundPresets, UnknownNameGivesNothing) {
+    EXPECT_FALSE(SoundPresets::make("kazoo").has_value());
+    EXPECT_FALSE(SoundPresets::isLoop("kazoo"));
+}
+
+// The engine's firing rhythm: the motor's loudness pattern repeats every engine cycle (1/40 s).
+TEST(SoundPresets, MotorPulsesWithTheFiringRhythm) {
+    const AudioClip motor = SoundPresets::motor();
+    const auto s = motor.samples();
+    const auto lag = static_cast<std::size_t>(motor.sampleRate() / 40);
+    const auto correlation = [&](std::size_t by) {
+        double xy = 0.0, xx = 0.0;
+        for (std::size_t i = 0; i + by < s.size(); ++i) {
+            xy += static_cast<double>(s[i]) * s[i + by];
+            xx += static_cast<double>(s[i]) * s[i];
+        }
+        return xy / xx;
+    };
+    EXPECT_GT(correlation(lag), 0.6);
+    EXPECT_LT(correlation(lag / 2 + lag / 8), 0.3);  // between firings it does not line up
+}
+
+}  // namespace
+}  // namespace eng
