@@ -291,20 +291,20 @@ void FrameHost::runFrame(double realDelta) {
         ++clock_.fixedStepsThisFrame;
         clock_.inFixedStep = true;
         runHookList(kListFixed);
-        for (auto* s : std::vector<FrameSystem*>(systems_))
-            s->fixedStep(clock_.fixedDelta);
+        for (std::size_t si = 0; si < systems_.size(); ++si)
+            systems_[si]->fixedStep(clock_.fixedDelta);
         clock_.inFixedStep = false;
     }
 
     runStarts();
     runHookList(kListUpdate);
-    for (auto* s : std::vector<FrameSystem*>(systems_))
-        s->update();
+    for (std::size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->update();
     runTimers();
     resumeRoutines(false);
     runHookList(kListLate);
-    for (auto* s : std::vector<FrameSystem*>(systems_))
-        s->afterLateUpdate();
+    for (std::size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->afterLateUpdate();
 
     if (drawCallback) drawCallback();
 
@@ -325,8 +325,8 @@ void FrameHost::runFrame(double realDelta) {
         }
     }
     flushDestroyed();
-    for (auto* s : std::vector<FrameSystem*>(systems_))
-        s->endOfFrame();
+    for (std::size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->endOfFrame();
     compactLists();
 }
 
@@ -678,8 +678,8 @@ void FrameHost::destroyNow(GameObject& root) {
                 }
             }
         }
-        for (auto* s : std::vector<FrameSystem*>(systems_))
-            s->objectDestroyed(*o);
+        for (std::size_t si = 0; si < systems_.size(); ++si)
+            systems_[si]->objectDestroyed(*o);
     }
     if (root.parent_) {
         std::erase(root.parent_->children_, &root);
