@@ -36,6 +36,7 @@ App::App(Options options) : options_(std::move(options)) {
 App::~App() {
     // Scene objects go first: their sources and stored values are still reachable meanwhile.
     scenes_.reset();
+    tweener_.reset();
     host_.reset();
     setCurrent<ControlInput>(nullptr);
     setCurrent<AudioEngine>(nullptr);
@@ -82,6 +83,7 @@ int App::start(const GameSetup& setup) {
     input_ = std::make_unique<ControlInput>();
     host_ = std::make_unique<FrameHost>(seed);
     scenes_ = std::make_unique<SceneDirector>(*host_);
+    tweener_ = std::make_unique<Tweener>(*host_);
     script_ = std::make_unique<ScriptRunner>(std::cout, std::cerr);
 
     setCurrent<App>(this);

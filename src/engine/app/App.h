@@ -9,6 +9,7 @@
 #include "engine/input/ControlInput.h"
 #include "engine/scenes/SceneDirector.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/tween/Tweener.h"
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,7 @@ class App {
 
     FrameHost& host() { return *host_; }
     SceneDirector& scenes() { return *scenes_; }
+    Tweener& tweener() { return *tweener_; }
     ControlInput& input() { return *input_; }
     AudioEngine& audio() { return *audio_; }
     SettingsStore& store() { return *store_; }
@@ -61,6 +63,7 @@ class App {
     std::unique_ptr<ControlInput> input_;
     std::unique_ptr<FrameHost> host_;
     std::unique_ptr<SceneDirector> scenes_;
+    std::unique_ptr<Tweener> tweener_;
     std::unique_ptr<ScriptRunner> script_;
     std::vector<std::function<void()>> queuedInput_;
     bool quit_ = false;
