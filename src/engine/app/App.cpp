@@ -1,5 +1,7 @@
 #include "engine/app/App.h"
 
+#include "engine/audio/SoundPresets.h"
+
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Current.h"
 #include "engine/core/Log.h"
@@ -35,6 +37,7 @@ App::App(Options options) : options_(std::move(options)) {
 
 App::~App() {
     // Scene objects go first: their sources and stored values are still reachable meanwhile.
+    cueSource_.reset();
     scenes_.reset();
     tweener_.reset();
     host_.reset();
@@ -252,6 +255,16 @@ void App::addBuiltinCommands() {
             queueInput([this, yaw, pitch] { input_->scriptHead(yaw, pitch); });
         },
         "head YAW PITCH");
+    s.addCommand(
+        "sound",
+        [this](const ScriptRunner::Call& c) {
+            if (c.args.size() != 1) throw ScriptError{"usage: sound NAME"};
+            auto clip = SoundPresets::make(c.args[0]);
+            if (!clip) throw ScriptError{"no sound named '" + c.args[0] + "'"};
+            if (!cueSource_) cueSource_ = audio_->createSource();
+            cueSource_->playOneShot(std::make_shared<const AudioClip>(std::move(*clip)));
+        },
+        "sound NAME");
     s.addCommand(
         "store",
         [this](const ScriptRunner::Call& c) {

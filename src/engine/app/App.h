@@ -66,6 +66,7 @@ class App {
     std::unique_ptr<Tweener> tweener_;
     std::unique_ptr<ScriptRunner> script_;
     std::vector<std::function<void()>> queuedInput_;
+    std::unique_ptr<SoundSource> cueSource_;  // plays the script's `sound` cues
     bool quit_ = false;
 };
 
