@@ -1,0 +1,179 @@
+#pragma once
+// Private to the physics module: the Bullet objects behind colliders and bodies. Never include
+// this from a public header; Bullet stays out of the engine's interface.
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+inline btVector3 toBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 toGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat toGlm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+
+namespace detail {
+
+// Collision filter groups: solids that do not move by themselves never pair with each other,
+// triggers pair with everything.
+constexpr int kGroupDynamic = 1;
+constexpr int kGroupStatic = 2;
+constexpr int kGroupTrigger = 4;
+constexpr int kMaskDynamic = kGroupDynamic | kGroupStatic | kGroupTrigger;
+constexpr int kMaskStatic = kGroupDynamic | kGroupTrigger;
+constexpr int kMaskTrigger = kGroupDynamic | kGroupStatic | kGroupTrigger;
+// Tags in btCollisionObject::userIndex telling what userPointer points at.
+constexpr int kUserCollider = 1;
+constexpr int kUserBody = 2;
+
+struct BodyRec;
+
+// A collider in the world: either a child of its body's compound shape (solid colliders of a
+// body) or a collision object of its own (bodiless colliders and triggers).
+struct ColliderRec {
+    Collider* owner = nullptr;
+    std::uint32_t id = 0;
+    std::size_t index = 0;    // in Impl::colliders
+    BodyRec* body = nullptr;  // the body it belongs to, if any
+    int childIndex = -1;      // in the body's compound, for solid colliders of a body
+    std::unique_ptr<btBoxShape> shape;
+    std::unique_ptr<btRigidBody> object;  // own collision object, when not a compound child
+    std::uint64_t syncedVersion = 0;      // transform version last pushed into `object`
+    glm::vec3 scale{1.0f};                // lossy scale the shape was built for
+    bool placed = false;
+    bool badPoseWarned = false;
+};
+
+// A Rigidbody in the world: one Bullet body with a compound of its solid colliders, whose
+// origin sits at the colliders' centre (so it turns about it) `comOffset` from the object.
+struct BodyRec {
+    Rigidbody* owner = nullptr;
+    std::size_t index = 0;  // in Impl::bodies
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderRec*> children;  // solid colliders, in compound order
+    glm::vec3 comOffset{0.0f};           // body origin in the object's (unscaled) frame
+    std::uint64_t writtenVersion = 0;    // transform version the body last wrote or read
+    btVector3 preStepVelocity{0, 0, 0};
+    btTransform preStepPose = btTransform::getIdentity();
+    float sweepThreshold = 0;  // motion per step beyond which the step is swept (0: never)
+    bool inWorld = false;
+    bool badPoseWarned = false;
+    bool dynamic() const { return !owner->isKinematic(); }
+};
+
+// One box of a collision object, placed in the world.
+struct PlacedBox {
+    Collider* collider = nullptr;
+    btTransform pose;
+    const btBoxShape* shape = nullptr;
+    btVector3 aabbMin, aabbMax;
+};
+
+// A pair of colliders, keyed by their ids (lower id first).
+struct PairEntry {
+    std::uint64_t key = 0;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool operator<(const PairEntry& o) const { return key < o.key; }
+};
+
+// A solid pair with the points of its first manifold.
+struct SolidEntry : PairEntry {
+    std::array<ContactPoint, 4> points{};  // normals point from b towards a
+    int count = 0;
+    glm::vec3 va{0.0f};  // a's velocity before the step
+    glm::vec3 vb{0.0f};  // b's velocity before the step
+};
+
+}  // namespace detail
+
+// Skips narrow-phase work for triggers during the step: their overlaps are tested afresh after
+// it, and the simulation never needs their manifolds.
+class TriggerAwareDispatcher : public btCollisionDispatcher {
+  public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& w);
+    ~Impl();
+
+    PhysicsWorld& self;
+    btDefaultCollisionConfiguration config;
+    TriggerAwareDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btSphereShape placeholder{
+        0.01f};  // shape of a body with no solid collider (pairs with nothing)
+
+    std::vector<std::unique_ptr<detail::ColliderRec>> colliders;
+    std::vector<std::unique_ptr<detail::BodyRec>> bodies;
+    std::uint32_t nextId = 1;
+
+    // Overlap and contact sets of the last step and scratch for the current one.
+    std::vector<detail::PairEntry> triggerPairs, triggerScratch;
+    std::vector<detail::SolidEntry> solidPairs, solidScratch;
+    std::vector<detail::PairEntry> enters, exits;
+    std::vector<detail::SolidEntry> begins;
+    btManifoldArray manifoldScratch;
+    std::vector<detail::PlacedBox> boxesA, boxesB;
+
+    // ---- membership ----
+    void attachCollider(Collider& c);
+    void detachCollider(Collider& c);
+    void attachBody(Rigidbody& rb);
+    void detachBody(Rigidbody& rb);
+    // Puts a collider in its place (in a body or on its own), or takes it out.
+    void place(detail::ColliderRec& r);
+    void unplace(detail::ColliderRec& r);
+    detail::BodyRec* findBody(const Collider& c) const;
+    void colliderChanged(Collider& c, bool triggerFlipped);
+    void rebuildBody(detail::BodyRec& b);
+    void forgetPairs(const Collider& c);
+
+    // ---- poses ----
+    glm::vec3 halfExtentsOf(const detail::ColliderRec& r, glm::vec3 scale) const;
+    btTransform colliderPose(const detail::ColliderRec& r) const;
+    btTransform bodyPoseFromObject(const detail::BodyRec& b) const;
+    void teleportBody(detail::BodyRec& b);
+    void syncCollider(detail::ColliderRec& r, bool teleport);
+    void preStep(double dt);
+    void sweepFastBodies();
+    void writeBack();
+
+    // ---- contacts ----
+    static detail::ColliderRec* recOf(const Collider& c) { return c.rec_; }
+    Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
+    bool mayMeet(const Collider& a, const Collider& b) const;
+    void boxesOf(const btCollisionObject* o, std::vector<detail::PlacedBox>& out) const;
+    void findTriggerPairs();
+    void findSolidPairs();
+    void dispatchEvents();
+};
+
+}  // namespace eng

@@ -1,0 +1,1013 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsInternal.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+std::vector<PhysicsWorld*>& registry() {
+    static std::vector<PhysicsWorld*> worlds;
+    return worlds;
+}
+
+// Solid contact points farther apart than this do not count as touching.
+constexpr float kContactSlop = 0.01f;
+// Longest ray we trace: Bullet's ray fractions lose precision beyond this.
+constexpr float kMaxRayLength = 10000.0f;
+// A swept move meeting a surface at a shallower angle than this (cosine to its plane, about
+// 6 degrees) slides along it rather than being stopped.
+constexpr float kGrazingCosine = 0.1f;
+// Boxes are never thinner than this (half of the smallest edge we accept).
+constexpr float kMinHalfExtent = 0.0005f;
+
+std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+    return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+}
+
+template <class T>
+void eraseSwap(std::vector<std::unique_ptr<T>>& list, std::size_t index) {
+    if (index + 1 != list.size()) {
+        list[index] = std::move(list.back());
+        list[index]->index = index;
+    }
+    list.pop_back();
+}
+
+btVector3 linearFactor(RigidbodyConstraints c) {
+    return {hasAll(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+            hasAll(c, RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+            hasAll(c, RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
+}
+
+btVector3 angularFactor(RigidbodyConstraints c) {
+    return {hasAll(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+            hasAll(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+            hasAll(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
+}
+
+bool finite(const btTransform& t) {
+    const btVector3& o = t.getOrigin();
+    const btQuaternion q = t.getRotation();
+    return std::isfinite(o.x() + o.y() + o.z()) && std::isfinite(q.x() + q.y() + q.z() + q.w());
+}
+
+// Game code put a NaN or infinity into a transform: keep the last good pose, say so once.
+bool poseUsable(const btTransform& t, const Component& owner, bool& warned) {
+    if (finite(t)) {
+        warned = false;
+        return true;
+    }
+    if (!warned) {
+        warned = true;
+        logger("physics")->warn("'{}' has a non-finite pose; its {} keeps its last one",
+                                owner.gameObject().name(), owner.className());
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Impl: membership
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& w) : self(w) {
+    world.setGravity(toBt(w.gravity_));
+    world.getDispatchInfo().m_useContinuous = true;
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& r : colliders) {
+        r->owner->rec_ = nullptr;
+        r->owner->world_ = nullptr;
+        if (r->object && r->placed) world.removeRigidBody(r->object.get());
+    }
+    for (auto& b : bodies) {
+        b->owner->rec_ = nullptr;
+        b->owner->world_ = nullptr;
+        if (b->inWorld) world.removeRigidBody(b->body.get());
+    }
+    colliders.clear();
+    bodies.clear();
+}
+
+detail::BodyRec* PhysicsWorld::Impl::findBody(const Collider& c) const {
+    for (GameObject* o = &c.gameObject(); o; o = o->parent()) {
+        auto* rb = o->getComponent<Rigidbody>();
+        if (rb && rb->rec_ && rb->world_ == &self) return rb->rec_;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::attachCollider(Collider& c) {
+    assert(!c.rec_ && "collider attached twice");
+    auto rec = std::make_unique<detail::ColliderRec>();
+    rec->owner = &c;
+    rec->id = nextId++;
+    rec->index = colliders.size();
+    c.rec_ = rec.get();
+    c.world_ = &self;
+    detail::ColliderRec& r = *rec;
+    colliders.push_back(std::move(rec));
+    place(r);
+}
+
+void PhysicsWorld::Impl::detachCollider(Collider& c) {
+    detail::ColliderRec* r = c.rec_;
+    if (!r) return;
+    forgetPairs(c);
+    unplace(*r);
+    c.rec_ = nullptr;
+    c.world_ = nullptr;
+    eraseSwap(colliders, r->index);
+}
+
+void PhysicsWorld::Impl::place(detail::ColliderRec& r) {
+    if (r.placed) return;
+    detail::BodyRec* body = findBody(*r.owner);
+    r.body = body;
+    r.placed = true;
+    if (body && !r.owner->isTrigger()) {
+        body->children.push_back(&r);
+        rebuildBody(*body);
+        return;
+    }
+    // A collision object of its own, moved from its transform: kinematic, so that dynamic
+    // bodies meet it with the speed it moves at.
+    const Transform& t = r.owner->transform();
+    r.scale = t.lossyScale();
+    r.shape = std::make_unique<btBoxShape>(toBt(halfExtentsOf(r, r.scale)));
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r.shape.get());
+    r.object = std::make_unique<btRigidBody>(info);
+    int flags = r.object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (r.owner->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    r.object->setCollisionFlags(flags);
+    r.object->setActivationState(DISABLE_DEACTIVATION);
+    r.object->setUserPointer(&r);
+    r.object->setUserIndex(detail::kUserCollider);
+    syncCollider(r, true);
+    if (r.owner->isTrigger()) {
+        world.addRigidBody(r.object.get(), detail::kGroupTrigger, detail::kMaskTrigger);
+    } else {
+        world.addRigidBody(r.object.get(), detail::kGroupStatic, detail::kMaskStatic);
+    }
+}
+
+void PhysicsWorld::Impl::unplace(detail::ColliderRec& r) {
+    if (!r.placed) return;
+    r.placed = false;
+    if (r.object) {
+        world.removeRigidBody(r.object.get());
+        r.object.reset();
+        r.shape.reset();
+        r.body = nullptr;
+        return;
+    }
+    if (detail::BodyRec* b = r.body) {
+        std::erase(b->children, &r);
+        r.body = nullptr;
+        r.childIndex = -1;
+        rebuildBody(*b);  // drops the compound's pointer to our shape
+    }
+    r.shape.reset();
+}
+
+void PhysicsWorld::Impl::attachBody(Rigidbody& rb) {
+    assert(!rb.rec_ && "rigidbody attached twice");
+    auto rec = std::make_unique<detail::BodyRec>();
+    rec->owner = &rb;
+    rec->index = bodies.size();
+    btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, &placeholder);
+    rec->body = std::make_unique<btRigidBody>(info);
+    rec->body->setUserPointer(rec.get());
+    rec->body->setUserIndex(detail::kUserBody);
+    rec->body->setActivationState(DISABLE_DEACTIVATION);
+    if (!rb.kinematic_) {
+        rec->body->setLinearVelocity(toBt(rb.velocity_));
+        rec->body->setAngularVelocity(toBt(rb.angularVelocity_));
+    }
+    rb.rec_ = rec.get();
+    rb.world_ = &self;
+    detail::BodyRec& b = *rec;
+    bodies.push_back(std::move(rec));
+
+    // Colliders already in the world below this body now belong to it.
+    for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>(true)) {
+        detail::ColliderRec* r = c->rec_;
+        if (!r || c->world_ != &self || findBody(*c) != &b) continue;  // a nearer body keeps it
+        unplace(*r);
+        if (c->isTrigger()) {
+            place(*r);
+        } else {
+            r->body = &b;
+            r->placed = true;
+            b.children.push_back(r);
+        }
+    }
+    rebuildBody(b);
+}
+
+void PhysicsWorld::Impl::detachBody(Rigidbody& rb) {
+    detail::BodyRec* b = rb.rec_;
+    if (!b) return;
+    if (!rb.kinematic_ && b->inWorld) {
+        rb.velocity_ = toGlm(b->body->getLinearVelocity());
+        rb.angularVelocity_ = toGlm(b->body->getAngularVelocity());
+    }
+    rb.rec_ = nullptr;
+    rb.world_ = nullptr;
+    if (b->inWorld) world.removeRigidBody(b->body.get());
+    b->inWorld = false;
+    // Its colliders go back to the world on their own (or to a body further up).
+    std::vector<detail::ColliderRec*> orphans;
+    for (auto& r : colliders) {
+        if (r->body != b) continue;
+        if (r->object) world.removeRigidBody(r->object.get());
+        r->object.reset();
+        r->body = nullptr;
+        r->childIndex = -1;
+        r->placed = false;
+        orphans.push_back(r.get());
+    }
+    b->body->setCollisionShape(&placeholder);
+    b->compound.reset();
+    for (auto* r : orphans) {
+        r->shape.reset();
+        if (r->owner->isActiveAndEnabled()) place(*r);
+    }
+    eraseSwap(bodies, b->index);
+}
+
+void PhysicsWorld::Impl::forgetPairs(const Collider& c) {
+    auto has = [&](const detail::PairEntry& e) { return e.a == &c || e.b == &c; };
+    std::erase_if(triggerPairs, has);
+    std::erase_if(solidPairs, has);
+    // Events of this step not yet delivered are dropped too.
+    for (auto& e : enters)
+        if (has(e)) e.a = e.b = nullptr;
+    for (auto& e : exits)
+        if (has(e)) e.a = e.b = nullptr;
+    for (auto& e : begins)
+        if (has(e)) e.a = e.b = nullptr;
+}
+
+void PhysicsWorld::Impl::colliderChanged(Collider& c, bool triggerFlipped) {
+    detail::ColliderRec* r = c.rec_;
+    if (!r) return;
+    if (triggerFlipped) {
+        unplace(*r);
+        place(*r);
+        return;
+    }
+    if (!r->placed) return;
+    if (r->object) {
+        r->scale = c.transform().lossyScale();
+        auto shape = std::make_unique<btBoxShape>(toBt(halfExtentsOf(*r, r->scale)));
+        r->object->setCollisionShape(shape.get());
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(r->object->getBroadphaseHandle(),
+                                                                  &dispatcher);
+        r->shape = std::move(shape);
+        syncCollider(*r, true);
+        world.updateSingleAabb(r->object.get());
+    } else if (r->body) {
+        rebuildBody(*r->body);
+    }
+}
+
+// ---------------------------------------------------------------- Impl: shapes and poses
+
+glm::vec3 PhysicsWorld::Impl::halfExtentsOf(const detail::ColliderRec& r, glm::vec3 scale) const {
+    // Only boxes exist so far.
+    const auto& box = static_cast<const BoxCollider&>(*r.owner);
+    glm::vec3 half = 0.5f * box.size() * glm::abs(scale);
+    return glm::max(half, glm::vec3(kMinHalfExtent));
+}
+
+btTransform PhysicsWorld::Impl::colliderPose(const detail::ColliderRec& r) const {
+    const auto& box = static_cast<const BoxCollider&>(*r.owner);
+    const Transform& t = r.owner->transform();
+    return btTransform(toBt(t.rotation()), toBt(t.transformPoint(box.center())));
+}
+
+btTransform PhysicsWorld::Impl::bodyPoseFromObject(const detail::BodyRec& b) const {
+    const Transform& t = b.owner->transform();
+    glm::quat rot = t.rotation();
+    return btTransform(toBt(rot), toBt(t.position() + rot * b.comOffset));
+}
+
+void PhysicsWorld::Impl::rebuildBody(detail::BodyRec& b) {
+    Rigidbody& rb = *b.owner;
+    btRigidBody& body = *b.body;
+    if (b.inWorld) world.removeRigidBody(&body);
+    b.inWorld = false;
+
+    const Transform& t = rb.transform();
+    const glm::vec3 origin = t.position();
+    const glm::quat toLocal = glm::conjugate(t.rotation());
+
+    // Child poses in the body object's frame; the body turns about their volume centre.
+    struct Child {
+        glm::vec3 pos;
+        glm::quat rot;
+    };
+    std::vector<Child> poses;
+    poses.reserve(b.children.size());
+    glm::vec3 centre(0.0f);
+    float volume = 0;
+    float minHalf = std::numeric_limits<float>::max();
+    for (auto* r : b.children) {
+        const auto& box = static_cast<const BoxCollider&>(*r->owner);
+        const Transform& ct = r->owner->transform();
+        r->scale = ct.lossyScale();
+        glm::vec3 half = halfExtentsOf(*r, r->scale);
+        r->shape = std::make_unique<btBoxShape>(toBt(half));
+        Child c{toLocal * (ct.transformPoint(box.center()) - origin), toLocal * ct.rotation()};
+        float v = half.x * half.y * half.z;
+        centre += c.pos * v;
+        volume += v;
+        minHalf = std::min({minHalf, half.x, half.y, half.z});
+        poses.push_back(c);
+    }
+    b.comOffset = volume > 0 ? centre / volume : glm::vec3(0.0f);
+
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+    for (std::size_t i = 0; i < b.children.size(); ++i) {
+        btTransform local(toBt(poses[i].rot), toBt(poses[i].pos - b.comOffset));
+        compound->addChildShape(local, b.children[i]->shape.get());
+        b.children[i]->childIndex = static_cast<int>(i);
+    }
+    const bool empty = b.children.empty();
+    body.setCollisionShape(empty ? static_cast<btCollisionShape*>(&placeholder) : compound.get());
+    b.compound = std::move(compound);
+
+    const bool dynamic = !rb.kinematic_;
+    btVector3 inertia(0, 0, 0);
+    const float mass = dynamic ? rb.mass_ : 0.0f;
+    if (dynamic) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    body.setMassProps(mass, inertia);
+    body.updateInertiaTensor();
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    body.setLinearFactor(linearFactor(rb.constraints_));
+    body.setAngularFactor(angularFactor(rb.constraints_));
+    body.setDamping(0, 0);  // drag is applied by us, the way the game's tuning expects
+
+    btTransform pose = bodyPoseFromObject(b);
+    if (poseUsable(pose, rb, b.badPoseWarned)) {
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+    }
+    if (!dynamic) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    body.setInterpolationLinearVelocity(body.getLinearVelocity());
+    body.setInterpolationAngularVelocity(body.getAngularVelocity());
+
+    // Bullet sweeps convex bodies only, and ours are compounds: we sweep their boxes ourselves
+    // once a step moves them by more than half their thinnest box.
+    body.setCcdMotionThreshold(0);
+    b.sweepThreshold = dynamic && rb.continuous_ && !empty ? minHalf : 0.0f;
+
+    const bool gravity = dynamic && rb.useGravity_;
+    body.setFlags(gravity ? (body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
+                          : (body.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+    if (!gravity) body.setGravity(btVector3(0, 0, 0));
+
+    if (empty) {
+        world.addRigidBody(&body, 0, 0);
+    } else if (dynamic) {
+        world.addRigidBody(&body, detail::kGroupDynamic, detail::kMaskDynamic);
+    } else {
+        world.addRigidBody(&body, detail::kGroupStatic, detail::kMaskStatic);
+    }
+    body.forceActivationState(DISABLE_DEACTIVATION);
+    b.inWorld = true;
+    b.writtenVersion = t.version();
+}
+
+void PhysicsWorld::Impl::teleportBody(detail::BodyRec& b) {
+    btTransform pose = bodyPoseFromObject(b);
+    b.writtenVersion = b.owner->transform().version();
+    if (!poseUsable(pose, *b.owner, b.badPoseWarned)) return;
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    if (b.inWorld) world.updateSingleAabb(b.body.get());
+}
+
+void PhysicsWorld::Impl::syncCollider(detail::ColliderRec& r, bool teleport) {
+    const Transform& t = r.owner->transform();
+    glm::vec3 scale = t.lossyScale();
+    if (scale != r.scale && r.object) {
+        r.scale = scale;
+        auto shape = std::make_unique<btBoxShape>(toBt(halfExtentsOf(r, scale)));
+        r.object->setCollisionShape(shape.get());
+        if (r.object->getBroadphaseHandle()) {
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
+                r.object->getBroadphaseHandle(), &dispatcher);
+        }
+        r.shape = std::move(shape);
+    }
+    btTransform pose = colliderPose(r);
+    r.syncedVersion = t.version();
+    if (!poseUsable(pose, *r.owner, r.badPoseWarned)) return;
+    r.object->setWorldTransform(pose);
+    if (teleport) r.object->setInterpolationWorldTransform(pose);
+}
+
+void PhysicsWorld::Impl::preStep(double dt) {
+    const float fdt = static_cast<float>(dt);
+    for (auto& bp : bodies) {
+        detail::BodyRec& b = *bp;
+        if (!b.inWorld) continue;
+        btRigidBody& body = *b.body;
+        const std::uint64_t v = b.owner->transform().version();
+        if (!b.dynamic()) {
+            // Kinematic: Bullet takes its speed from the pose change.
+            if (v != b.writtenVersion) {
+                btTransform pose = bodyPoseFromObject(b);
+                if (poseUsable(pose, *b.owner, b.badPoseWarned)) body.setWorldTransform(pose);
+                b.writtenVersion = v;
+            }
+            continue;
+        }
+        if (v != b.writtenVersion) teleportBody(b);  // game code moved the transform
+        const Rigidbody& rb = *b.owner;
+        btVector3 lin = body.getLinearVelocity() * std::max(0.0f, 1.0f - rb.drag_ * fdt);
+        btVector3 ang = body.getAngularVelocity() * std::max(0.0f, 1.0f - rb.angularDrag_ * fdt);
+        lin *= body.getLinearFactor();
+        ang *= body.getAngularFactor();
+        body.setLinearVelocity(lin);
+        body.setAngularVelocity(ang);
+        b.preStepVelocity = lin;
+        b.preStepPose = body.getWorldTransform();
+    }
+    for (auto& rp : colliders) {
+        detail::ColliderRec& r = *rp;
+        if (!r.object) continue;
+        if (r.owner->transform().version() != r.syncedVersion) syncCollider(r, false);
+    }
+}
+
+namespace {
+
+// The first solid a box meets along a straight move, ignoring surfaces it leaves or slides on.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    btCollisionObject* self;
+    btVector3 motion;
+    btOverlappingPairCache* pairs;
+    btManifoldArray* scratch;
+    SweepCallback(btCollisionObject* me, const btVector3& from, const btVector3& to,
+                  btOverlappingPairCache* cache, btManifoldArray* manifolds)
+        : ClosestConvexResultCallback(from, to),
+          self(me),
+          motion(to - from),
+          pairs(cache),
+          scratch(manifolds) {
+        m_collisionFilterGroup = detail::kGroupDynamic;
+        m_collisionFilterMask = detail::kGroupDynamic | detail::kGroupStatic;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || !o->hasContactResponse()) return false;
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        // What the body already touches is the solver's business (and a sweep starting in
+        // contact reports nonsense normals).
+        if (btBroadphasePair* pair = pairs->findPair(self->getBroadphaseHandle(), proxy)) {
+            if (pair->m_algorithm) {
+                scratch->resize(0);
+                pair->m_algorithm->getAllContactManifolds(*scratch);
+                for (int i = 0; i < scratch->size(); ++i) {
+                    if ((*scratch)[i]->getNumContacts() > 0) return false;
+                }
+            }
+        }
+        return true;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                          r.m_hitNormalLocal;
+        // Moving away from the surface, or grazing along it (a bike on the road), is no hit.
+        if (n.dot(motion) > -kGrazingCosine * motion.length()) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::sweepFastBodies() {
+    for (auto& bp : bodies) {
+        detail::BodyRec& b = *bp;
+        if (!b.inWorld || !b.dynamic() || b.sweepThreshold <= 0) continue;
+        btRigidBody& body = *b.body;
+        const btTransform& from = b.preStepPose;
+        btTransform to = body.getWorldTransform();
+        const btVector3 motion = to.getOrigin() - from.getOrigin();
+        if (motion.length2() <= b.sweepThreshold * b.sweepThreshold) continue;
+        // Sweep each box of the body along the step's move; stop the body where the first hits.
+        btScalar fraction = 1;
+        for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
+            auto* shape = static_cast<btConvexShape*>(b.compound->getChildShape(i));
+            btTransform start = from * b.compound->getChildTransform(i);
+            btTransform end = start;
+            end.setOrigin(start.getOrigin() + motion);
+            SweepCallback cb(&body, start.getOrigin(), end.getOrigin(),
+                             broadphase.getOverlappingPairCache(), &manifoldScratch);
+            world.convexSweepTest(shape, start, end, cb);
+            if (cb.hasHit()) fraction = std::min(fraction, cb.m_closestHitFraction);
+        }
+        if (fraction >= 1) continue;
+        to.setOrigin(from.getOrigin() + motion * fraction);
+        body.setWorldTransform(to);
+        body.setInterpolationWorldTransform(to);
+    }
+}
+
+void PhysicsWorld::Impl::writeBack() {
+    for (auto& bp : bodies) {
+        detail::BodyRec& b = *bp;
+        if (!b.inWorld || !b.dynamic()) continue;
+        const btTransform& pose = b.body->getWorldTransform();
+        glm::quat rot = glm::normalize(toGlm(pose.getRotation()));
+        Transform& t = b.owner->transform();
+        t.setPosition(toGlm(pose.getOrigin()) - rot * b.comOffset);
+        t.setRotation(rot);
+        b.writtenVersion = t.version();
+        world.updateSingleAabb(b.body.get());
+    }
+    // Triggers riding on dynamic bodies follow them now, before overlaps are tested.
+    for (auto& rp : colliders) {
+        detail::ColliderRec& r = *rp;
+        if (!r.object || !r.body || !r.body->dynamic()) continue;
+        if (r.owner->transform().version() == r.syncedVersion) continue;
+        syncCollider(r, true);
+        world.updateSingleAabb(r.object.get());
+    }
+}
+
+// ---------------------------------------------------------------- Impl: contacts
+
+Collider* PhysicsWorld::Impl::colliderOf(const btCollisionObject* o, int childIndex) const {
+    if (o->getUserIndex() == detail::kUserCollider) {
+        return static_cast<detail::ColliderRec*>(o->getUserPointer())->owner;
+    }
+    if (o->getUserIndex() == detail::kUserBody) {
+        const auto* b = static_cast<const detail::BodyRec*>(o->getUserPointer());
+        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < b->children.size()) {
+            return b->children[static_cast<std::size_t>(childIndex)]->owner;
+        }
+        if (b->children.size() == 1) return b->children[0]->owner;
+    }
+    return nullptr;
+}
+
+bool PhysicsWorld::Impl::mayMeet(const Collider& a, const Collider& b) const {
+    if (&a == &b || !a.rec_ || !b.rec_) return false;
+    if (!a.isActiveAndEnabled() || !b.isActiveAndEnabled()) return false;
+    const detail::BodyRec* ba = a.rec_->body;
+    const detail::BodyRec* bb = b.rec_->body;
+    if (ba && ba == bb) return false;
+    if (!ba && !bb && &a.gameObject() == &b.gameObject()) return false;
+    return true;
+}
+
+namespace {
+
+// Records whether two boxes overlap (Bullet's box-box test reports negative depths then).
+struct OverlapResult : btDiscreteCollisionDetectorInterface::Result {
+    bool overlap = false;
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        if (depth < 0) overlap = true;
+    }
+};
+
+bool boxesOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b) {
+    if (!TestAabbAgainstAabb2(a.aabbMin, a.aabbMax, b.aabbMin, b.aabbMax)) return false;
+    btBoxBoxDetector detector(a.shape, b.shape);
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_transformA = a.pose;
+    input.m_transformB = b.pose;
+    OverlapResult result;
+    detector.getClosestPoints(input, result, nullptr);
+    return result.overlap;
+}
+
+glm::vec3 velocityOf(const Collider& c) {
+    const detail::ColliderRec& r = *PhysicsWorld::Impl::recOf(c);
+    if (r.body) {
+        return r.body->dynamic() ? toGlm(r.body->preStepVelocity)
+                                 : toGlm(r.body->body->getLinearVelocity());
+    }
+    return r.object ? toGlm(r.object->getLinearVelocity()) : glm::vec3(0.0f);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::boxesOf(const btCollisionObject* o,
+                                 std::vector<detail::PlacedBox>& out) const {
+    out.clear();
+    auto add = [&](Collider* c, const btTransform& pose, const btBoxShape* shape) {
+        detail::PlacedBox box;
+        box.collider = c;
+        box.pose = pose;
+        box.shape = shape;
+        shape->getAabb(pose, box.aabbMin, box.aabbMax);
+        out.push_back(box);
+    };
+    if (o->getUserIndex() == detail::kUserCollider) {
+        const auto* r = static_cast<const detail::ColliderRec*>(o->getUserPointer());
+        add(r->owner, o->getWorldTransform(), r->shape.get());
+    } else if (o->getUserIndex() == detail::kUserBody) {
+        const auto* b = static_cast<const detail::BodyRec*>(o->getUserPointer());
+        for (std::size_t i = 0; i < b->children.size(); ++i) {
+            add(b->children[i]->owner,
+                o->getWorldTransform() * b->compound->getChildTransform(static_cast<int>(i)),
+                b->children[i]->shape.get());
+        }
+    }
+}
+
+void PhysicsWorld::Impl::findTriggerPairs() {
+    // Overlaps are tested afresh at the poses after the step, box against box, so enter and
+    // exit fall in the step the boxes start and stop overlapping (manifolds lag by a step).
+    triggerScratch.clear();
+    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const btBroadphasePair& p = pairs[i];
+        if (!((p.m_pProxy0->m_collisionFilterGroup | p.m_pProxy1->m_collisionFilterGroup) &
+              detail::kGroupTrigger)) {
+            continue;
+        }
+        boxesOf(static_cast<btCollisionObject*>(p.m_pProxy0->m_clientObject), boxesA);
+        boxesOf(static_cast<btCollisionObject*>(p.m_pProxy1->m_clientObject), boxesB);
+        for (const auto& a : boxesA) {
+            for (const auto& b : boxesB) {
+                if (!mayMeet(*a.collider, *b.collider) || !boxesOverlap(a, b)) continue;
+                detail::PairEntry e;
+                const bool straight = a.collider->rec_->id < b.collider->rec_->id;
+                e.key = pairKey(a.collider->rec_->id, b.collider->rec_->id);
+                e.a = straight ? a.collider : b.collider;
+                e.b = straight ? b.collider : a.collider;
+                triggerScratch.push_back(e);
+            }
+        }
+    }
+    std::sort(triggerScratch.begin(), triggerScratch.end());
+    auto last = std::unique(triggerScratch.begin(), triggerScratch.end(),
+                            [](const auto& x, const auto& y) { return x.key == y.key; });
+    triggerScratch.erase(last, triggerScratch.end());
+}
+
+void PhysicsWorld::Impl::findSolidPairs() {
+    solidScratch.clear();
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) continue;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kContactSlop) continue;
+            Collider* c0 = colliderOf(o0, pt.m_index0);
+            Collider* c1 = colliderOf(o1, pt.m_index1);
+            if (!c0 || !c1 || !mayMeet(*c0, *c1)) continue;
+            const std::uint64_t key = pairKey(c0->rec_->id, c1->rec_->id);
+            if (solidScratch.empty() || solidScratch.back().key != key) {
+                detail::SolidEntry e;
+                e.key = key;
+                const bool straight = c0->rec_->id < c1->rec_->id;
+                e.a = straight ? c0 : c1;
+                e.b = straight ? c1 : c0;
+                e.va = velocityOf(*e.a);
+                e.vb = velocityOf(*e.b);
+                solidScratch.push_back(e);
+            }
+            detail::SolidEntry& e = solidScratch.back();
+            if (e.count >= static_cast<int>(e.points.size())) continue;
+            // Stored from b's side towards a: Bullet's normal points from body 1 to body 0.
+            ContactPoint cp;
+            cp.separation = pt.getDistance();
+            if (e.a == c0) {
+                cp.normal = toGlm(pt.m_normalWorldOnB);
+                cp.point = toGlm(pt.getPositionWorldOnB());
+            } else {
+                cp.normal = -toGlm(pt.m_normalWorldOnB);
+                cp.point = toGlm(pt.getPositionWorldOnA());
+            }
+            e.points[static_cast<std::size_t>(e.count++)] = cp;
+        }
+    }
+    std::stable_sort(solidScratch.begin(), solidScratch.end());
+    auto last = std::unique(solidScratch.begin(), solidScratch.end(),
+                            [](const auto& x, const auto& y) { return x.key == y.key; });
+    solidScratch.erase(last, solidScratch.end());
+}
+
+namespace {
+
+// The objects whose components hear about a collider: its own, and its body's if different.
+int receiversOf(Collider& c, GameObject* out[2]) {
+    out[0] = &c.gameObject();
+    Rigidbody* rb = c.attachedRigidbody();
+    if (rb && &rb->gameObject() != out[0]) {
+        out[1] = &rb->gameObject();
+        return 2;
+    }
+    return 1;
+}
+
+bool stillThere(Collider* a, Collider* b) {
+    return a && b && a->world() && b->world() && a->isActiveAndEnabled() && b->isActiveAndEnabled();
+}
+
+// Calls `hook` on each enabled component of `self`'s receiving objects while the pair lasts.
+template <class F>
+void deliver(FrameHost& host, Collider* self, Collider* other, const char* name, F&& hook) {
+    GameObject* objects[2] = {nullptr, nullptr};
+    const int count = receiversOf(*self, objects);
+    for (int i = 0; i < count; ++i) {
+        auto comps = objects[i]->components();  // a hook may add or remove components
+        for (auto& c : comps) {
+            if (!stillThere(self, other)) return;
+            if (!c->isActiveAndEnabled()) continue;
+            host.guarded(*c, name, [&] { hook(*c); });
+        }
+    }
+}
+
+Collision collisionFor(const detail::SolidEntry& e, bool forA) {
+    Collision col;
+    Collider* self = forA ? e.a : e.b;
+    Collider* other = forA ? e.b : e.a;
+    col.collider = other;
+    col.gameObject = &other->gameObject();
+    col.rigidbody = other->attachedRigidbody();
+    col.thisCollider = self;
+    col.relativeVelocity = forA ? e.va - e.vb : e.vb - e.va;
+    col.contacts.reserve(static_cast<std::size_t>(e.count));
+    for (int i = 0; i < e.count; ++i) {
+        ContactPoint p = e.points[static_cast<std::size_t>(i)];
+        if (!forA) {
+            // Seen from b: the point on a's surface, the normal from a towards b.
+            p.point += p.normal * p.separation;
+            p.normal = -p.normal;
+        }
+        col.contacts.push_back(p);
+    }
+    return col;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::dispatchEvents() {
+    enters.clear();
+    exits.clear();
+    begins.clear();
+    std::set_difference(triggerPairs.begin(), triggerPairs.end(), triggerScratch.begin(),
+                        triggerScratch.end(), std::back_inserter(exits));
+    std::set_difference(triggerScratch.begin(), triggerScratch.end(), triggerPairs.begin(),
+                        triggerPairs.end(), std::back_inserter(enters));
+    std::set_difference(solidScratch.begin(), solidScratch.end(), solidPairs.begin(),
+                        solidPairs.end(), std::back_inserter(begins));
+    triggerPairs.swap(triggerScratch);
+    solidPairs.swap(solidScratch);
+
+    FrameHost& host = self.host_;
+    // Indexes, not iterators: hooks may add colliders, and forgetPairs blanks entries.
+    for (std::size_t i = 0; i < exits.size(); ++i) {
+        Collider* a = exits[i].a;
+        Collider* b = exits[i].b;
+        if (!stillThere(a, b)) continue;
+        auto holdA = a->shared_from_this();
+        auto holdB = b->shared_from_this();
+        deliver(host, a, b, "onTriggerExit", [&](Component& c) { c.onTriggerExit(*b); });
+        deliver(host, b, a, "onTriggerExit", [&](Component& c) { c.onTriggerExit(*a); });
+    }
+    for (std::size_t i = 0; i < enters.size(); ++i) {
+        Collider* a = enters[i].a;
+        Collider* b = enters[i].b;
+        if (!stillThere(a, b)) continue;
+        auto holdA = a->shared_from_this();
+        auto holdB = b->shared_from_this();
+        deliver(host, a, b, "onTriggerEnter", [&](Component& c) { c.onTriggerEnter(*b); });
+        deliver(host, b, a, "onTriggerEnter", [&](Component& c) { c.onTriggerEnter(*a); });
+    }
+    for (std::size_t i = 0; i < begins.size(); ++i) {
+        if (!stillThere(begins[i].a, begins[i].b)) continue;
+        const detail::SolidEntry e = begins[i];
+        auto holdA = e.a->shared_from_this();
+        auto holdB = e.b->shared_from_this();
+        Collision forA = collisionFor(e, true);
+        Collision forB = collisionFor(e, false);
+        deliver(host, e.a, e.b, "onCollisionEnter",
+                [&](Component& c) { c.onCollisionEnter(forA); });
+        deliver(host, e.b, e.a, "onCollisionEnter",
+                [&](Component& c) { c.onCollisionEnter(forB); });
+    }
+    enters.clear();
+    exits.clear();
+    begins.clear();
+}
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(FrameHost& host) : host_(host), impl_(std::make_unique<Impl>(*this)) {
+    assert(!of(host) && "one physics world per host");
+    registry().push_back(this);
+    host.addSystem(this);
+    // Bodies first, so the colliders below them find them.
+    for (const auto& o : host.objects()) {
+        for (auto* rb : o->getComponents<Rigidbody>()) {
+            if (rb->isActiveAndEnabled() && !rb->rec_) impl_->attachBody(*rb);
+        }
+    }
+    for (const auto& o : host.objects()) {
+        for (auto* c : o->getComponents<Collider>()) {
+            if (c->isActiveAndEnabled() && !c->rec_) impl_->attachCollider(*c);
+        }
+    }
+    logger("physics")->debug("world made with {} bodies and {} colliders", impl_->bodies.size(),
+                             impl_->colliders.size());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    host_.removeSystem(this);
+    impl_.reset();
+    std::erase(registry(), this);
+}
+
+PhysicsWorld* PhysicsWorld::current() {
+    return registry().empty() ? nullptr : registry().back();
+}
+
+PhysicsWorld* PhysicsWorld::of(const FrameHost& host) {
+    for (auto* w : registry()) {
+        if (&w->host_ == &host) return w;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::setGravity(const glm::vec3& g) {
+    gravity_ = g;
+    impl_->world.setGravity(toBt(g));
+}
+
+std::size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
+std::size_t PhysicsWorld::colliderCount() const {
+    return impl_->colliders.size();
+}
+std::size_t PhysicsWorld::triggerPairCount() const {
+    return impl_->triggerPairs.size();
+}
+
+void PhysicsWorld::fixedStep(double dt) {
+    if (dt <= 0) return;
+    Impl& m = *impl_;
+    m.preStep(dt);
+    // One step of exactly dt: no fixed-step accumulator of Bullet's own.
+    m.world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+    m.sweepFastBodies();
+    m.writeBack();
+    // No second broadphase pass: moving a proxy (updateSingleAabb in writeBack) adds its new
+    // pairs at once, and stale pairs are harmless since each pair is tested box against box.
+    // (A second pass would also age every proxy into the broadphase's fixed set each step.)
+    m.findTriggerPairs();
+    m.findSolidPairs();
+    m.dispatchEvents();
+}
+
+void PhysicsWorld::syncTransforms() {
+    Impl& m = *impl_;
+    for (auto& bp : m.bodies) {
+        detail::BodyRec& b = *bp;
+        if (!b.inWorld) continue;
+        const std::uint64_t v = b.owner->transform().version();
+        if (v == b.writtenVersion) continue;
+        if (b.dynamic()) {
+            m.teleportBody(b);
+        } else {
+            btTransform pose = m.bodyPoseFromObject(b);
+            b.writtenVersion = v;
+            if (!poseUsable(pose, *b.owner, b.badPoseWarned)) continue;
+            b.body->setWorldTransform(pose);
+            m.world.updateSingleAabb(b.body.get());
+        }
+    }
+    for (auto& rp : m.colliders) {
+        detail::ColliderRec& r = *rp;
+        if (!r.object || r.owner->transform().version() == r.syncedVersion) continue;
+        m.syncCollider(r, false);
+        m.world.updateSingleAabb(r.object.get());
+    }
+}
+
+void PhysicsWorld::objectDestroyed(GameObject& object) {
+    // Normally onDisable has taken them out already; this catches any that were not. (The
+    // components are marked destroyed by now, so getComponents would skip them.)
+    for (const auto& c : object.components()) {
+        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->world_ == this) {
+            impl_->detachCollider(*col);
+        } else if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->world_ == this) {
+            impl_->detachBody(*rb);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- ray casts
+
+namespace {
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    const PhysicsWorld::Impl& impl;
+    glm::vec3 origin;
+    glm::vec3 direction;
+    float length;
+    bool hitTriggers;
+    std::vector<RaycastHit>* all;  // null: keep the nearest only
+    std::optional<RaycastHit> nearest;
+
+    RayCallback(const PhysicsWorld::Impl& i, glm::vec3 o, glm::vec3 d, float len, bool triggers,
+                std::vector<RaycastHit>* out)
+        : impl(i), origin(o), direction(d), length(len), hitTriggers(triggers), all(out) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!RayResultCallback::needsCollision(proxy)) return false;
+        return hitTriggers || !(proxy->m_collisionFilterGroup & detail::kGroupTrigger);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = impl.colliderOf(r.m_collisionObject, child);
+        if (!c || !c->isActiveAndEnabled()) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
+        RaycastHit hit;
+        hit.collider = c;
+        hit.gameObject = &c->gameObject();
+        hit.rigidbody = c->attachedRigidbody();
+        hit.distance = r.m_hitFraction * length;
+        hit.point = origin + direction * hit.distance;
+        hit.normal = glm::normalize(toGlm(n));
+        if (all) {
+            all->push_back(hit);
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        nearest = hit;
+        return r.m_hitFraction;
+    }
+};
+
+bool rayInputsValid(const glm::vec3& origin, const glm::vec3& direction, float maxDistance) {
+    const float len = glm::length(direction);
+    if (!std::isfinite(len) || len < 1e-6f || !std::isfinite(origin.x + origin.y + origin.z) ||
+        std::isnan(maxDistance)) {
+        logger("physics")->warn("ray cast ignored: origin ({}, {}, {}), direction ({}, {}, {})",
+                                origin.x, origin.y, origin.z, direction.x, direction.y,
+                                direction.z);
+        return false;
+    }
+    return maxDistance > 0;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, bool hitTriggers) {
+    if (!rayInputsValid(origin, direction, maxDistance)) return std::nullopt;
+    const glm::vec3 dir = glm::normalize(direction);
+    const float len = std::min(maxDistance, kMaxRayLength);
+    RayCallback cb(*impl_, origin, dir, len, hitTriggers, nullptr);
+    impl_->world.rayTest(toBt(origin), toBt(origin + dir * len), cb);
+    return cb.nearest;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin,
+                                                 const glm::vec3& direction, float maxDistance,
+                                                 bool hitTriggers) {
+    std::vector<RaycastHit> hits;
+    if (!rayInputsValid(origin, direction, maxDistance)) return hits;
+    const glm::vec3 dir = glm::normalize(direction);
+    const float len = std::min(maxDistance, kMaxRayLength);
+    RayCallback cb(*impl_, origin, dir, len, hitTriggers, &hits);
+    impl_->world.rayTest(toBt(origin), toBt(origin + dir * len), cb);
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+}  // namespace eng

@@ -1,0 +1,332 @@
+#include "PhysicsFixture.h"
+
+using namespace eng;
+using namespace eng::test;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+// How the moving box travels towards the still one.
+enum class Motion { KinematicTransform, KinematicSetPosition, BodilessTransform, DynamicVelocity };
+
+struct ApproachCase {
+    const char* name;
+    Motion motion;
+    bool moverIsTrigger;  // else the still box is the trigger
+};
+
+class TriggerApproach : public PhysicsTest, public ::testing::WithParamInterface<ApproachCase> {};
+
+}  // namespace
+
+// A unit box starts at x = -3.05 and moves 0.1 per step towards a unit box at the origin: it
+// overlaps from step 21 (x = -0.95) to step 40 (x = 0.95) and is clear again at step 41.
+TEST_P(TriggerApproach, EnterAndExitFallInTheStepsTheBoxesStartAndStopOverlapping) {
+    const ApproachCase& tc = GetParam();
+    auto& still = box("still", {0, 0, 0}, glm::vec3(1.0f), !tc.moverIsTrigger);
+    still.addComponent<Probe>();
+    auto& mover = box("mover", {-3.05f, 0, 0}, glm::vec3(1.0f), tc.moverIsTrigger);
+    mover.addComponent<Probe>();
+    switch (tc.motion) {
+        case Motion::KinematicTransform:
+            body(mover, true);
+            mover.addComponent<Mover>().delta = {0.1f, 0, 0};
+            break;
+        case Motion::KinematicSetPosition: {
+            body(mover, true);
+            auto& m = mover.addComponent<Mover>();
+            m.delta = {0.1f, 0, 0};
+            m.throughBody = true;
+            break;
+        }
+        case Motion::BodilessTransform:
+            mover.addComponent<Mover>().delta = {0.1f, 0, 0};
+            break;
+        case Motion::DynamicVelocity:
+            body(mover).setVelocity({5.0f, 0, 0});
+            break;
+    }
+
+    steps(60);
+    EXPECT_THAT(log("enter"), UnorderedElementsAre("21 still<-mover", "21 mover<-still"));
+    EXPECT_THAT(log("exit"), UnorderedElementsAre("41 still<-mover", "41 mover<-still"));
+    EXPECT_THAT(log("collide"), IsEmpty()) << "a trigger pushes nothing";
+    EXPECT_NEAR(mover.transform().position().x, -3.05f + 0.1f * 60, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Motions, TriggerApproach,
+    ::testing::Values(ApproachCase{"KinematicTransform", Motion::KinematicTransform, true},
+                      ApproachCase{"KinematicIntoTrigger", Motion::KinematicTransform, false},
+                      ApproachCase{"KinematicSetPosition", Motion::KinematicSetPosition, true},
+                      ApproachCase{"BodilessTrigger", Motion::BodilessTransform, true},
+                      ApproachCase{"BodilessIntoTrigger", Motion::BodilessTransform, false},
+                      ApproachCase{"DynamicTrigger", Motion::DynamicVelocity, true},
+                      ApproachCase{"DynamicIntoTrigger", Motion::DynamicVelocity, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using Triggers = PhysicsTest;
+
+TEST_F(Triggers, HooksReachTheChildColliderObjectAndItsBodyObject) {
+    // The bike: a body on the root, its box on a child, as templates build it.
+    auto& bike = host.createObject("bike");
+    bike.transform().setPosition({0, 0, -5});
+    bike.addComponent<Probe>();
+    body(bike).setVelocity({0, 0, 10});
+    auto& shell = box("shell", {0, 0.75f, 0}, {1, 1.5f, 2}, false, &bike);
+    shell.addComponent<Probe>();
+    auto& coin = box("coin", {0, 0.75f, 0}, glm::vec3(0.5f), true);
+    coin.addComponent<Probe>();
+
+    steps(60);
+    EXPECT_THAT(log("enter"), UnorderedElementsAre(::testing::EndsWith("shell<-coin"),
+                                                   ::testing::EndsWith("bike<-coin"),
+                                                   ::testing::EndsWith("coin<-shell")));
+    EXPECT_THAT(log("exit"), UnorderedElementsAre(::testing::EndsWith("shell<-coin"),
+                                                  ::testing::EndsWith("bike<-coin"),
+                                                  ::testing::EndsWith("coin<-shell")));
+    EXPECT_NEAR(bike.transform().position().z, -5 + 0.2f * 60, 1e-3f);
+    EXPECT_NEAR(shell.transform().position().y, 0.75f, 1e-4f) << "the child rides along unchanged";
+}
+
+TEST_F(Triggers, TwoTriggersAndTwoBodilessBoxesReportOverlaps) {
+    auto& a = box("a", {0, 0, 0}, glm::vec3(1.0f), true);
+    a.addComponent<Probe>();
+    auto& b = box("b", {0.5f, 0, 0}, glm::vec3(1.0f), true);
+    b.addComponent<Probe>();
+    auto& wall = box("wall", {0, 0, 0.5f});  // a solid, still and bodiless
+    wall.addComponent<Probe>();
+    steps(1);
+    EXPECT_THAT(log("enter"), UnorderedElementsAre("1 a<-b", "1 b<-a", "1 a<-wall", "1 wall<-a",
+                                                   "1 b<-wall", "1 wall<-b"));
+    steps(5);
+    EXPECT_EQ(log("enter").size(), 6u) << "enter is reported once per overlap";
+    EXPECT_EQ(world.triggerPairCount(), 3u);
+}
+
+TEST_F(Triggers, CollidersOfOneBodyOrOneBodilessObjectNeverMeet) {
+    auto& car = box("car", {0, 0, 0}, {2, 1.5f, 4});
+    body(car, true);
+    car.addComponent<Probe>();
+    box("closeCall", {0, 0, 0}, {4, 1.5f, 6}, true, &car).addComponent<Probe>();
+    auto& coin = box("coin", {10, 0, 0}, glm::vec3(1.0f));
+    coin.addComponent<BoxCollider>().setTrigger(true);
+    coin.addComponent<Probe>();
+    steps(3);
+    EXPECT_THAT(events(), IsEmpty());
+}
+
+namespace {
+
+// What changes a trigger's extent without moving its object.
+enum class Reshape { Size, Center, ParentScale };
+
+class TriggerReshape : public PhysicsTest, public ::testing::WithParamInterface<Reshape> {};
+
+}  // namespace
+
+TEST_P(TriggerReshape, GrowingEntersAndShrinkingExitsInTheNextStep) {
+    auto& holder = host.createObject("holder");
+    auto& zone = box("zone", {0, 0, 0}, glm::vec3(1.0f), true, &holder);
+    zone.addComponent<Probe>();
+    auto& bike = box("bike", {2.0f, 0, 0});
+    body(bike);
+    bike.addComponent<Probe>();
+    auto* trigger = zone.getComponent<BoxCollider>();
+
+    steps(3);
+    ASSERT_THAT(events(), IsEmpty());
+    auto reach = [&](bool far) {
+        switch (GetParam()) {
+            case Reshape::Size:
+                trigger->setSize(glm::vec3(far ? 3.2f : 1.0f));
+                break;
+            case Reshape::Center:
+                trigger->setCenter({far ? 1.2f : 0.0f, 0, 0});
+                break;
+            case Reshape::ParentScale:
+                holder.transform().setLocalScale(glm::vec3(far ? 3.2f : 1.0f));
+                break;
+        }
+    };
+    reach(true);
+    steps(1);
+    EXPECT_THAT(log("enter"), UnorderedElementsAre("4 zone<-bike", "4 bike<-zone"));
+    steps(2);
+    reach(false);
+    steps(1);
+    EXPECT_THAT(log("exit"), UnorderedElementsAre("7 zone<-bike", "7 bike<-zone"));
+    EXPECT_EQ(events().size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TriggerReshape,
+                         ::testing::Values(Reshape::Size, Reshape::Center, Reshape::ParentScale),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Reshape::Size:
+                                     return std::string("Size");
+                                 case Reshape::Center:
+                                     return std::string("Center");
+                                 default:
+                                     return std::string("ParentScale");
+                             }
+                         });
+
+namespace {
+
+// Ways a collider leaves the world while it overlaps.
+enum class Removal {
+    DisableCollider,
+    DestroyCollider,
+    DestroyObject,
+    DeactivateObject,
+    DeactivateBodyParent
+};
+
+class TriggerRemoval : public PhysicsTest, public ::testing::WithParamInterface<Removal> {};
+
+}  // namespace
+
+TEST_P(TriggerRemoval, ARemovedColliderRaisesNoExitAndNoMoreHooks) {
+    auto& coin = box("coin", {0, 0, 0}, glm::vec3(1.0f), true);
+    coin.addComponent<Probe>();
+    auto& holder = host.createObject("holder");
+    auto& bike = box("bike", {0.5f, 0, 0}, glm::vec3(1.0f), false, &holder);
+    bike.addComponent<Probe>();
+    body(bike);
+    steps(1);
+    ASSERT_EQ(events().size(), 2u);
+
+    switch (GetParam()) {
+        case Removal::DisableCollider:
+            coin.getComponent<BoxCollider>()->setEnabled(false);
+            break;
+        case Removal::DestroyCollider:
+            host.destroy(*coin.getComponent<BoxCollider>());
+            break;
+        case Removal::DestroyObject:
+            host.destroy(coin);
+            break;
+        case Removal::DeactivateObject:
+            coin.setActive(false);
+            break;
+        case Removal::DeactivateBodyParent:
+            holder.setActive(false);
+            break;
+    }
+    steps(3);
+    // Moving apart would raise an exit, were the pair kept.
+    bike.transform().setPosition({5, 0, 0});
+    steps(3);
+    EXPECT_EQ(events().size(), 2u) << "no exit, no re-enter";
+    EXPECT_EQ(world.triggerPairCount(), 0u);
+}
+
+static std::string removalName(const ::testing::TestParamInfo<Removal>& info) {
+    static const char* const kNames[] = {"DisableCollider", "DestroyCollider", "DestroyObject",
+                                         "DeactivateObject", "DeactivateBodyParent"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TriggerRemoval,
+                         ::testing::Values(Removal::DisableCollider, Removal::DestroyCollider,
+                                           Removal::DestroyObject, Removal::DeactivateObject,
+                                           Removal::DeactivateBodyParent),
+                         removalName);
+
+TEST_F(Triggers, ColliderDisabledByTheFirstHookGetsNoneOfItsOwn) {
+    // The bike is made first, so its side hears the enter first; its hook takes the coin away.
+    auto& bike = box("bike", {0.5f, 0, 0});
+    body(bike);
+    auto& probe = bike.addComponent<Probe>();
+    auto& coin = box("coin", {0, 0, 0}, glm::vec3(1.0f), true);
+    coin.addComponent<Probe>();
+    probe.onEnter = [&](Probe&, Collider& other) { other.setEnabled(false); };
+    steps(3);
+    EXPECT_THAT(log("enter"), ElementsAre("1 bike<-coin"));
+
+    coin.getComponent<BoxCollider>()->setEnabled(true);
+    probe.onEnter = nullptr;
+    steps(1);
+    EXPECT_THAT(log("enter"), ElementsAre("1 bike<-coin", "4 bike<-coin", "4 coin<-bike"))
+        << "re-enabled, it is a fresh overlap";
+}
+
+TEST_F(Triggers, DestroyedObjectsLeaveNoDanglingPairs) {
+    // Run under the sanitizer build: bodies, children and triggers go away mid-overlap.
+    for (int i = 0; i < 5; ++i) {
+        auto& car = box("car" + std::to_string(i), {0.3f * static_cast<float>(i), 0, 0});
+        body(car, true);
+        box("zone", {0, 0, 0}, glm::vec3(2.0f), true, &car).addComponent<Probe>();
+    }
+    auto& bike = box("bike", {0, 0, 0});
+    body(bike);
+    bike.addComponent<Probe>();
+    steps(2);
+    EXPECT_GT(world.triggerPairCount(), 0u);
+    host.destroy(*host.find("car1"));
+    host.destroy(*host.find("car3")->findChild("zone"));
+    steps(2);
+    host.unloadScene();
+    EXPECT_EQ(world.colliderCount(), 0u);
+    EXPECT_EQ(world.bodyCount(), 0u);
+    EXPECT_EQ(world.triggerPairCount(), 0u);
+    steps(2);
+}
+
+TEST_F(Triggers, EachBoxOfABodyOverlapsOnItsOwn) {
+    // A truck of two boxes drives through a coin: cab and trailer each enter and leave it.
+    auto& truck = host.createObject("truck");
+    truck.transform().setPosition({0, 0, -4});
+    truck.addComponent<Probe>();
+    body(truck, true);
+    truck.addComponent<Mover>().delta = {0, 0, 0.25f};
+    box("cab", {0, 0, 1.5f}, glm::vec3(1.0f), false, &truck);
+    box("trailer", {0, 0, -0.5f}, {1, 1, 2}, false, &truck);
+    auto& coin = box("coin", {0, 0, 0}, glm::vec3(0.5f), true);
+    coin.addComponent<Probe>();
+
+    // Each box enters and leaves once; the body's object hears both.
+    steps(40);
+    EXPECT_THAT(log("enter"), UnorderedElementsAre(::testing::EndsWith("coin<-cab"),
+                                                   ::testing::EndsWith("coin<-trailer"),
+                                                   ::testing::EndsWith("truck<-coin"),
+                                                   ::testing::EndsWith("truck<-coin")));
+    EXPECT_EQ(log("exit").size(), 4u);
+}
+
+TEST_F(Triggers, DisablingTheBodyKeepsItsCollidersAndTheirOverlaps) {
+    auto& bike = box("bike", {0, 0, 0});
+    auto& rb = body(bike);
+    bike.addComponent<Probe>();
+    auto& coin = box("coin", {0.5f, 0, 0}, glm::vec3(1.0f), true);
+    coin.addComponent<Probe>();
+    steps(1);
+    ASSERT_EQ(events().size(), 2u);
+    rb.setEnabled(false);
+    EXPECT_EQ(world.bodyCount(), 0u);
+    EXPECT_EQ(world.colliderCount(), 2u);
+    steps(2);
+    EXPECT_EQ(events().size(), 2u) << "the box stays; the overlap neither ends nor restarts";
+    bike.transform().setPosition({3, 0, 0});  // a bodiless box follows its transform
+    steps(1);
+    EXPECT_THAT(log("exit"), UnorderedElementsAre("4 bike<-coin", "4 coin<-bike"));
+}
+
+TEST_F(Triggers, TurningASolidIntoATriggerTakesEffectAtOnce) {
+    auto& a = box("a", {0, 0, 0});
+    a.addComponent<Probe>();
+    auto& b = box("b", {0.5f, 0, 0});
+    b.addComponent<Probe>();
+    steps(2);
+    EXPECT_THAT(events(), IsEmpty()) << "two still solids do not meet";
+    b.getComponent<BoxCollider>()->setTrigger(true);
+    steps(1);
+    EXPECT_THAT(log("enter"), UnorderedElementsAre("3 a<-b", "3 b<-a"));
+    b.getComponent<BoxCollider>()->setTrigger(false);
+    steps(1);
+    EXPECT_THAT(log("exit"), UnorderedElementsAre("4 a<-b", "4 b<-a"))
+        << "two still solids no longer meet";
+}
