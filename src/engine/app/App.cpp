@@ -40,6 +40,7 @@ App::~App() {
     cueSource_.reset();
     scenes_.reset();
     tweener_.reset();
+    physics_.reset();
     host_.reset();
     setCurrent<ControlInput>(nullptr);
     setCurrent<AudioEngine>(nullptr);
@@ -85,6 +86,7 @@ int App::start(const GameSetup& setup) {
 
     input_ = std::make_unique<ControlInput>();
     host_ = std::make_unique<FrameHost>(seed);
+    physics_ = std::make_unique<PhysicsWorld>(*host_);
     scenes_ = std::make_unique<SceneDirector>(*host_);
     tweener_ = std::make_unique<Tweener>(*host_);
     script_ = std::make_unique<ScriptRunner>(std::cout, std::cerr);

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/FrameHost.h"
 #include "engine/input/ControlInput.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scenes/SceneDirector.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/tween/Tweener.h"
@@ -37,6 +38,7 @@ class App {
     FrameHost& host() { return *host_; }
     SceneDirector& scenes() { return *scenes_; }
     Tweener& tweener() { return *tweener_; }
+    PhysicsWorld& physics() { return *physics_; }
     ControlInput& input() { return *input_; }
     AudioEngine& audio() { return *audio_; }
     SettingsStore& store() { return *store_; }
@@ -63,6 +65,7 @@ class App {
     std::unique_ptr<ControlInput> input_;
     std::unique_ptr<FrameHost> host_;
     std::unique_ptr<SceneDirector> scenes_;
+    std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Tweener> tweener_;
     std::unique_ptr<ScriptRunner> script_;
     std::vector<std::function<void()>> queuedInput_;
