@@ -1,0 +1,86 @@
+#include "game/progress/TotalCoins.h"
+
+#include "engine/core/Current.h"
+#include "engine/core/Log.h"
+#include "engine/input/ControlInput.h"
+#include "game/progress/ProgressKeys.h"
+#include "game/progress/ProgressStore.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace game {
+
+eng::Ref<TotalCoins> TotalCoins::staticInstance;
+bool TotalCoins::devKeysEnabled = false;
+std::function<void(eng::GameObject&, const std::string&)> TotalCoins::setLabelText;
+
+void TotalCoins::bind(eng::Binder<TotalCoins>& b) {
+    b.instance("staticInstance", &staticInstance);
+    b.value("totalCoins", &TotalCoins::totalCoins);
+    b.getter("coinsTxt",
+             [](TotalCoins& w) { return w.coinsTxt ? w.coinsTxt->name() : std::string(); });
+    b.value("lastShownText", &TotalCoins::lastShownText);
+    b.value("devKeysEnabled", &devKeysEnabled);
+    b.method("UpdateCoins", &TotalCoins::UpdateCoins);
+    b.method("ClearCoins", &TotalCoins::ClearCoins);
+}
+
+void TotalCoins::start() {
+    staticInstance.reset(this);
+    UpdateCoins();
+}
+
+void TotalCoins::update() {
+    if (!devKeysEnabled) return;
+    const auto* input = eng::current<eng::ControlInput>();
+    if (!input) return;
+    if (input->keyDown(eng::ControlInput::keyFromName("G"))) {
+        eng::logger("progress")->info("developer key G: +{} coins", kDevCoinGift);
+        AddCoins(kDevCoinGift);
+    }
+    if (input->keyDown(eng::ControlInput::keyFromName("D"))) {
+        // The label keeps its old figure until the next refresh, as the shortcut always did.
+        eng::logger("progress")->warn("developer key D: erasing every saved value");
+        progressStore().deleteAll();
+    }
+}
+
+void TotalCoins::UpdateCoins() {
+    totalCoins = progressStore().getInt(keys::kTotalCoins, keys::kTotalCoinsDefault);
+    lastShownText = std::to_string(totalCoins);
+    if (!coinsTxt) {
+        eng::logger("progress")->warn("wallet on '{}' has no coin label", gameObject().name());
+        return;
+    }
+    if (setLabelText) setLabelText(*coinsTxt, lastShownText);
+}
+
+void TotalCoins::AddCoins(int coins) {
+    storeBalance(static_cast<long long>(getCoinCount()) + coins);
+    UpdateCoins();
+}
+
+void TotalCoins::deductCoins(int coins) {
+    storeBalance(static_cast<long long>(getCoinCount()) - coins);
+    UpdateCoins();
+}
+
+int TotalCoins::getCoinCount() const {
+    return progressStore().getInt(keys::kTotalCoins, keys::kTotalCoinsDefault);
+}
+
+void TotalCoins::ClearCoins() {
+    eng::logger("progress")->info("erasing every saved value");
+    progressStore().deleteAll();
+    UpdateCoins();
+}
+
+void TotalCoins::storeBalance(long long balance) {
+    // A 32-bit balance saturates rather than wrapping round to a huge debt or fortune.
+    constexpr long long kMin = std::numeric_limits<int>::min();
+    constexpr long long kMax = std::numeric_limits<int>::max();
+    progressStore().setInt(keys::kTotalCoins, static_cast<int>(std::clamp(balance, kMin, kMax)));
+}
+
+}  // namespace game
