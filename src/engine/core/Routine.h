@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace eng {
@@ -142,8 +143,16 @@ inline WaitSeconds seconds(double s) {
 inline WaitRealSeconds realSeconds(double s) {
     return WaitRealSeconds{{}, s};
 }
-inline WaitUntil until(std::function<bool()> predicate) {
-    return WaitUntil{{}, std::move(predicate)};
+// Waits until `predicate` holds. GCC 12 destroys a temporary closure inside a co_await
+// expression twice, so a predicate that owns anything must be a named variable:
+//     auto loaded = [load] { return load->isDone(); };
+//     co_await until(loaded);
+template <class F>
+WaitUntil until(F&& predicate) {
+    static_assert(std::is_lvalue_reference_v<F> ||
+                      std::is_trivially_destructible_v<std::remove_reference_t<F>>,
+                  "name a capturing predicate before awaiting it (see the comment above)");
+    return WaitUntil{{}, std::function<bool()>(predicate)};
 }
 
 inline auto Routine::operator co_await() && noexcept {

@@ -128,6 +128,21 @@ TEST_F(Routines, WaitsResumeInOrderAndStopWhenTheObjectIsDeactivated) {
     EXPECT_EQ(steps.back(), "ticked") << "deactivation stopped the routine for good";
 }
 
+TEST_F(Routines, APredicateOwningStateSurvivesTheWait) {
+    auto& t = host.createObject("R").addComponent<Ticker>();
+    int seen = 0;
+    auto body = [&]() -> Routine {
+        auto shared = std::make_shared<int>(3);
+        auto ready = [shared, &t] { return t.ticks >= *shared; };
+        co_await until(ready);
+        seen = *shared;
+    };
+    t.startRoutine(body());
+    t.ticks = 3;
+    frames(2);
+    EXPECT_EQ(seen, 3);
+}
+
 TEST_F(Routines, KeepRunningWhenOnlyTheComponentIsDisabled) {
     auto& t = host.createObject("R").addComponent<Ticker>();
     int n = 0;
