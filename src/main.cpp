@@ -2,10 +2,27 @@
 
 #include "content/Content.h"
 #include "engine/app/App.h"
+#include "game/ads/AdScriptCommands.h"
+#include "game/progress/TotalCoins.h"
 
 int main(int argc, char** argv) {
     eng::Options options;
     if (auto status = eng::parseOptions(argc, argv, options)) return *status;
     eng::App app(std::move(options));
-    return app.run([](eng::App& a) { content::setup(a.scenes()); });
+    return app.run([](eng::App& a) {
+        // Developer keys can wipe a player's progress: only with --dev.
+        game::TotalCoins::devKeysEnabled = a.options().dev;
+        game::addAdScriptCommands(
+            [&a](std::string name, game::AdScriptCommand command) {
+                a.script().addCommand(name, [command](const eng::ScriptRunner::Call& c) {
+                    try {
+                        command(c.args);
+                    } catch (const std::runtime_error& e) {
+                        throw eng::ScriptError{e.what()};
+                    }
+                });
+            },
+            a.services());
+        content::setup(a.scenes());
+    });
 }

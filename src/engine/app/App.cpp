@@ -6,6 +6,8 @@
 #include "engine/core/Current.h"
 #include "engine/core/Log.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -39,6 +41,8 @@ App::~App() {
     // Scene objects go first: their sources and stored values are still reachable meanwhile.
     cueSource_.reset();
     scenes_.reset();
+    Services::install(nullptr);
+    services_.reset();
     tweener_.reset();
     physics_.reset();
     host_.reset();
@@ -90,6 +94,23 @@ int App::start(const GameSetup& setup) {
     scenes_ = std::make_unique<SceneDirector>(*host_);
     tweener_ = std::make_unique<Tweener>(*host_);
     script_ = std::make_unique<ScriptRunner>(std::cout, std::cerr);
+    // Script runs answer from the scripted doubles, so every outcome can be set by the script.
+    services_ = createServices(*host_, *store_, dir,
+                               {.offline = options_.offline,
+                                .editor = options_.editor,
+                                .scripted = !options_.script.empty()});
+    services_->platform.openUrl = [](const std::string& url) {
+        // Only web addresses leave the game, and never through a shell.
+        if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+            logger("app")->warn("refused to open '{}': not an http or https address", url);
+            return;
+        }
+        if (SDL_OpenURL(url.c_str()) != 0) {
+            logger("app")->warn("could not open '{}': {}", url, SDL_GetError());
+        }
+    };
+    services_->platform.keepScreenAwake = [] { SDL_DisableScreenSaver(); };
+    Services::install(services_.get());
 
     setCurrent<App>(this);
     setCurrent<SettingsStore>(store_.get());

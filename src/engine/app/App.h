@@ -9,6 +9,7 @@
 #include "engine/input/ControlInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scenes/SceneDirector.h"
+#include "engine/services/Services.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/tween/Tweener.h"
 
@@ -39,6 +40,7 @@ class App {
     SceneDirector& scenes() { return *scenes_; }
     Tweener& tweener() { return *tweener_; }
     PhysicsWorld& physics() { return *physics_; }
+    Services& services() { return *services_; }
     ControlInput& input() { return *input_; }
     AudioEngine& audio() { return *audio_; }
     SettingsStore& store() { return *store_; }
@@ -67,6 +69,7 @@ class App {
     std::unique_ptr<SceneDirector> scenes_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Tweener> tweener_;
+    std::unique_ptr<Services> services_;
     std::unique_ptr<ScriptRunner> script_;
     std::vector<std::function<void()>> queuedInput_;
     std::unique_ptr<SoundSource> cueSource_;  // plays the script's `sound` cues
