@@ -1,6 +1,11 @@
 #include "engine/app/App.h"
 
+#include "engine/app/GameWindow.h"
+#include "engine/app/UiScriptCommands.h"
 #include "engine/audio/SoundPresets.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Current.h"
@@ -38,6 +43,7 @@ App::App(Options options) : options_(std::move(options)) {
 }
 
 App::~App() {
+    window_.reset();
     // Scene objects go first: their sources and stored values are still reachable meanwhile.
     cueSource_.reset();
     scenes_.reset();
@@ -59,9 +65,35 @@ App* App::current() {
 
 int App::run(const GameSetup& setup) {
     if (int status = start(setup); status != 0) return status;
-    if (options_.headless && !options_.script.empty()) return runScript();
-    if (options_.headless) return runDemo();
+    if (!options_.headless) {
+        if (int status = openWindow(); status != 0) return status;
+    }
+    if (!options_.script.empty()) return runScript();
+    if (options_.headless || options_.offscreen) return runDemo();
     return runWindowed();
+}
+
+int App::openWindow() {
+    window_ = std::make_unique<GameWindow>(*host_, *input_);
+    GameWindow::Config config;
+    config.width = options_.width;
+    config.height = options_.height;
+    config.offscreen = options_.offscreen;
+    config.fullscreen = options_.fullscreen;
+    if (!window_->open(config)) {
+        window_.reset();
+        std::cerr << "could not open the game window (no display?); --headless runs without one\n";
+        return 2;
+    }
+    window_->nextScreenshotNumber = [this] {
+        int n = store_->getInt("number", 0) + 1;
+        store_->setInt("number", n);
+        return n;
+    };
+    host_->drawCallback = [this] { window_->draw(); };
+    int w = options_.width, h = options_.height;
+    services_->setScreen(w, h, Screen::dpi());
+    return 0;
 }
 
 int App::start(const GameSetup& setup) {
@@ -119,6 +151,15 @@ int App::start(const GameSetup& setup) {
 
     addBuiltinCommands();
     addBuiltinTargets();
+    addUiCommands();
+    Screen::setSize(options_.width, options_.height);
+    // Screens under a canvas animate on real time, so they move while the game is stopped.
+    tweener_->setRealTimeRule([](const GameObject& o) {
+        for (const GameObject* p = &o; p; p = p->parent()) {
+            if (p->getComponent<Canvas>()) return true;
+        }
+        return false;
+    });
     if (setup) setup(*this);
 
     std::string first = options_.scene.empty() ? "0" : options_.scene;
@@ -174,8 +215,22 @@ int App::runDemo() {
 }
 
 int App::runWindowed() {
-    std::cerr << "the windowed game is not available in this build; try --headless\n";
-    return 2;
+    // Real time drives the frames; vsync paces them, and a cap keeps a display without vsync
+    // (Xvfb) from spinning a core.
+    const double minFrame = 1.0 / 120.0;
+    auto last = std::chrono::steady_clock::now();
+    while (!quit_) {
+        auto now = std::chrono::steady_clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        if (dt < minFrame) {
+            SDL_Delay(static_cast<Uint32>((minFrame - dt) * 1000.0));
+            now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+        }
+        last = now;
+        frame(dt);
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------- script commands
@@ -312,6 +367,24 @@ void App::addBuiltinCommands() {
         "store KEY int|float|text VALUE");
 }
 
+void App::addUiCommands() {
+    auto context = std::make_shared<UiScriptContext>(UiScriptContext{
+        *host_, *input_, nullptr, [this](std::function<void()> a) { queueInput(std::move(a)); },
+        [this] { frame(options_.frameDt); }});
+    auto wrap = [this,
+                 context](std::string (*fn)(UiScriptContext&, const std::vector<std::string>&)) {
+        return [this, context, fn](const ScriptRunner::Call& c) {
+            context->window = window_.get();
+            std::string error = fn(*context, c.args);
+            if (!error.empty()) throw ScriptError{error};
+        };
+    };
+    script_->addCommand("click", wrap(&uiClickCommand), "click OBJECT");
+    script_->addCommand("tap", wrap(&uiTapCommand), "tap OBJECT");
+    script_->addCommand("window", wrap(&uiWindowCommand), "window W H");
+    script_->addCommand("screenshot", wrap(&uiScreenshotCommand), "screenshot FILE");
+}
+
 // ---------------------------------------------------------------- script targets
 
 void App::addBuiltinTargets() {
@@ -347,6 +420,13 @@ void App::addBuiltinTargets() {
                 default:
                     return store_->getString(key);
             }
+        }
+        if (t.rfind("text:", 0) == 0) {
+            GameObject* o = host_->find(t.substr(5));
+            if (!o) o = host_->findAny(t.substr(5));
+            if (!o) return std::nullopt;
+            if (auto* label = o->getComponent<Label>()) return label->text;
+            return std::nullopt;
         }
         if (t.rfind("active:", 0) == 0) {
             std::string_view name = t.substr(7);

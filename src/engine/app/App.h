@@ -19,6 +19,8 @@
 
 namespace eng {
 
+class GameWindow;
+
 class App {
   public:
     explicit App(Options options);
@@ -41,6 +43,8 @@ class App {
     Tweener& tweener() { return *tweener_; }
     PhysicsWorld& physics() { return *physics_; }
     Services& services() { return *services_; }
+    // The window, or null in headless runs.
+    GameWindow* window() { return window_.get(); }
     ControlInput& input() { return *input_; }
     AudioEngine& audio() { return *audio_; }
     SettingsStore& store() { return *store_; }
@@ -60,6 +64,8 @@ class App {
     int runScript();
     int runDemo();
     int runWindowed();
+    int openWindow();
+    void addUiCommands();
 
     Options options_;
     std::unique_ptr<SettingsStore> store_;
@@ -70,6 +76,7 @@ class App {
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Tweener> tweener_;
     std::unique_ptr<Services> services_;
+    std::unique_ptr<GameWindow> window_;
     std::unique_ptr<ScriptRunner> script_;
     std::vector<std::function<void()>> queuedInput_;
     std::unique_ptr<SoundSource> cueSource_;  // plays the script's `sound` cues

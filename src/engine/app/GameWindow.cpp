@@ -1,0 +1,286 @@
+#include "engine/app/GameWindow.h"
+
+#include "engine/core/FrameHost.h"
+#include "engine/core/Log.h"
+#include "engine/input/ControlInput.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <string>
+
+namespace eng {
+
+namespace {
+auto& log() {
+    static auto l = logger("window");
+    return l;
+}
+}  // namespace
+
+GameWindow::GameWindow(FrameHost& host, ControlInput& input)
+    : host_(host), input_(input), renderer_(std::make_unique<GlRenderer>()) {}
+
+GameWindow::~GameWindow() {
+    close();
+}
+
+std::string GameWindow::videoDriver() const {
+    const char* d = ownsVideo_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    return d ? d : "";
+}
+
+bool GameWindow::open(const Config& config) {
+    if (window_) return true;
+    if (config.offscreen) {
+        // The offscreen driver draws through EGL with no display at all.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log()->error("no video: {}", SDL_GetError());
+        return false;
+    }
+    ownsVideo_ = true;
+    // Pads and sensors deliver their events through the same queue; missing ones are fine.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log()->warn("no game controller subsystem: {}", SDL_GetError());
+    const std::string driver = videoDriver();
+    log()->info("video driver '{}'", driver);
+    if (!config.offscreen && driver == "offscreen")
+        log()->warn("no display: SDL picked the offscreen driver, nothing will show");
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (config.offscreen) flags |= SDL_WINDOW_HIDDEN;
+
+    struct Attempt {
+        int profile, major, minor;
+        const char* name;
+    };
+    // Desktop core first; GLES 3.0 (what phones have) where core is missing.
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"},
+                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"}};
+    for (const auto& a : attempts) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        window_ =
+            SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(1, config.width), std::max(1, config.height), flags);
+        if (!window_) {
+            log()->warn("no window for {}: {}", a.name, SDL_GetError());
+            continue;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_) {
+            log()->info("context: {}", a.name);
+            break;
+        }
+        log()->warn("no {} context: {}", a.name, SDL_GetError());
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!window_ || !context_) {
+        log()->error("no GL context could be made; the window stays closed");
+        close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) != 0)
+        log()->info("swap interval not set ({}); frames are not synced", SDL_GetError());
+    fullscreen_ = config.fullscreen;
+    if (!renderer_->init()) {
+        close();
+        return false;
+    }
+    refreshSize();
+    quitRequested_ = false;
+    framesDrawn_ = 0;
+    return true;
+}
+
+void GameWindow::close() {
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        renderer_ = std::make_unique<GlRenderer>();  // frees GL objects while the context lives
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (ownsVideo_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ownsVideo_ = false;
+    }
+}
+
+void GameWindow::refreshSize() {
+    if (!window_) return;
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GL_GetDrawableSize(window_, &pw, &ph);
+    if (pw <= 0 || ph <= 0) {
+        pw = w;
+        ph = h;
+    }
+    float ddpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) ddpi = 0;
+    Screen::setSize(pw, ph);
+    Screen::setDensity(ddpi, w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f);
+    input_.setWindowSize(w, h);
+}
+
+void GameWindow::setSize(int width, int height) {
+    if (!window_) {
+        Screen::setSize(width, height);
+        return;
+    }
+    SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+    refreshSize();
+    // The offscreen driver does not resize its surface from SetWindowSize alone.
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w != width || h != height) {
+        log()->info("drawable is {}x{} after asking for {}x{}", w, h, width, height);
+    }
+}
+
+void GameWindow::setFullscreen(bool on) {
+    if (!window_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log()->warn("fullscreen switch failed: {}", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    refreshSize();
+}
+
+void GameWindow::pollEvents() {
+    if (!window_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        input_.handleSdlEvent(e);
+        switch (e.type) {
+            case SDL_QUIT:
+                quitRequested_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    refreshSize();
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11) {
+                    setFullscreen(!fullscreen_);
+                } else if (e.key.keysym.sym == SDLK_F12) {
+                    const int n =
+                        nextScreenshotNumber ? nextScreenshotNumber() : ++ownScreenshotCount_;
+                    const std::string name = "screenshot-" + std::to_string(n) + ".png";
+                    if (saveScreenshot(name)) log()->info("screenshot saved to {}", name);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void GameWindow::renderFrame() {
+    GlRenderer& r = *renderer_;
+    const int w = Screen::width(), h = Screen::height();
+    r.beginFrame(w, h);
+    const Rect full{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    const auto canvases = Canvas::allCanvases(&host_);
+    const auto cameras = Camera::allCameras(&host_);
+    // Black where no camera draws; skipped when the first camera clears the whole window.
+    const bool covered = !cameras.empty() && cameras[0]->viewport == Rect{0, 0, 1, 1} &&
+                         (cameras[0]->clearFlags == ClearFlags::Sky ||
+                          cameras[0]->clearFlags == ClearFlags::SolidColor);
+    if (!covered) r.clearAll({0, 0, 0, 1});
+    DrawList2D list;
+    for (Camera* cam : cameras) {
+        r.renderCamera(*cam, &host_);
+        const Rect px = cam->pixelRect();
+        for (Canvas* c : canvases) {
+            if (c->renderMode == CanvasRenderMode::WorldSpace &&
+                (!c->worldCamera || c->worldCamera.get() == cam)) {
+                list.clear();
+                c->buildDrawList(list);
+                r.drawList(list, cam->viewProjection() * c->worldMatrix(), px, true);
+            }
+        }
+        for (Canvas* c : canvases) {
+            if (c->renderMode == CanvasRenderMode::ScreenSpaceCamera &&
+                c->worldCamera.get() == cam) {
+                list.clear();
+                c->buildDrawList(list);
+                r.drawList(list, glm::ortho(px.x, px.x + px.width, px.y, px.y + px.height), px);
+            }
+        }
+    }
+    const glm::mat4 screenMvp = glm::ortho(0.0f, full.width, 0.0f, full.height);
+    for (Canvas* c : canvases) {
+        // A camera canvas without its camera falls back to the whole window.
+        if (c->renderMode == CanvasRenderMode::ScreenSpaceOverlay ||
+            (c->renderMode == CanvasRenderMode::ScreenSpaceCamera && !c->worldCamera)) {
+            list.clear();
+            c->buildDrawList(list);
+            r.drawList(list, screenMvp, full);
+        }
+    }
+    if (overlay) {
+        list.clear();
+        overlay(list);
+        r.drawList(list, screenMvp, full);
+    }
+    r.checkErrors("frame");
+}
+
+void GameWindow::draw() {
+    if (!window_) return;
+    renderFrame();
+    SDL_GL_SwapWindow(window_);
+    ++framesDrawn_;
+}
+
+bool GameWindow::saveScreenshot(const std::filesystem::path& png) {
+    if (!window_ || !renderer_->ready()) {
+        log()->error("screenshot {}: no GL context (run windowed or --offscreen)", png.string());
+        return false;
+    }
+    renderFrame();
+    glFinish();
+    auto px = renderer_->readPixels();
+    // The framebuffer's alpha is not the picture's: write it opaque.
+    for (std::size_t i = 3; i < px.size(); i += 4)
+        px[i] = 255;
+    const int w = renderer_->framebufferWidth(), h = renderer_->framebufferHeight();
+    // GL rows run bottom-up; PNG rows top-down.
+    stbi_flip_vertically_on_write(1);
+    const int ok = stbi_write_png(png.string().c_str(), w, h, 4, px.data(), w * 4);
+    stbi_flip_vertically_on_write(0);
+    if (!ok) {
+        log()->error("screenshot {}: cannot write the file", png.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#pragma once
+// The game's window: an SDL window with an OpenGL 3.3 core context (or, offscreen, SDL's
+// offscreen driver on EGL with no display). It feeds SDL events to the input, draws every
+// enabled camera by depth and then the UI canvases, and takes screenshots. Headless runs
+// never make one; the Screen size stands in for it.
+
+#include "engine/render/DrawList2D.h"
+#include "engine/render/GlRenderer.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class FrameHost;
+class ControlInput;
+
+class GameWindow {
+  public:
+    struct Config {
+        int width = 1280;  // window size in SDL coordinates
+        int height = 720;
+        bool offscreen = false;   // SDL's offscreen driver with EGL: no display needed
+        bool fullscreen = false;  // desktop fullscreen
+        bool vsync = true;        // swap interval 1 (failure under Xvfb is ignored)
+        std::string title = "Highway Rider";
+    };
+
+    GameWindow(FrameHost& host, ControlInput& input);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Makes the window and context; false (logged, nothing left open) when the video driver,
+    // the context or the shaders are not available.
+    bool open(const Config& config);
+    // True between a successful open() and close().
+    bool isOpen() const { return window_ != nullptr; }
+    // Closes the window and shuts SDL's video down.
+    void close();
+    // Hands SDL's events to the input; F11 toggles fullscreen, F12 saves a numbered
+    // screenshot, a resize updates the Screen size; a quit event sets quitRequested().
+    void pollEvents();
+    // Draws all enabled cameras (lowest depth first), then the UI canvases, then swaps.
+    void draw();
+    // Writes the last drawn frame as a PNG (draws it again into the back buffer and reads it);
+    // false (logged) when there is no context or the file cannot be written.
+    bool saveScreenshot(const std::filesystem::path& png);
+    // Resizes the window (SDL coordinates); the Screen follows.
+    void setSize(int width, int height);
+    // Switches desktop fullscreen on or off.
+    void setFullscreen(bool on);
+    // True once the user closed the window.
+    bool quitRequested() const { return quitRequested_; }
+
+    // The number F12's screenshot file takes (screenshot-<n>.png); the app wires it to its
+    // settings store. Without it the window counts from 1 itself.
+    std::function<int()> nextScreenshotNumber;
+    // Extra 2D drawing after the canvases (debug overlays), in window pixels, origin bottom-left.
+    std::function<void(DrawList2D&)> overlay;
+
+    // The backend, for stats and tests.
+    GlRenderer& renderer() { return *renderer_; }
+    // The video driver SDL runs ("x11", "offscreen", ...), empty before open().
+    std::string videoDriver() const;
+    // Frames drawn since open().
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+
+  private:
+    void renderFrame();
+    void refreshSize();
+
+    FrameHost& host_;
+    ControlInput& input_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<GlRenderer> renderer_;
+    bool quitRequested_ = false;
+    bool fullscreen_ = false;
+    bool ownsVideo_ = false;
+    int ownScreenshotCount_ = 0;
+    std::uint64_t framesDrawn_ = 0;
+};
+
+}  // namespace eng

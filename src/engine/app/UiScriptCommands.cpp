@@ -1,0 +1,117 @@
+#include "engine/app/UiScriptCommands.h"
+
+#include "engine/app/GameWindow.h"
+#include "engine/core/FrameHost.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/ControlInput.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRect.h"
+
+#include <charconv>
+
+namespace eng {
+
+namespace {
+
+void onInput(UiScriptContext& ctx, std::function<void()> action) {
+    if (ctx.queueInput) {
+        ctx.queueInput(std::move(action));
+    } else {
+        action();
+    }
+}
+
+// Press, a frame, release, a frame: the dispatcher sees a press and a release on two frames.
+std::string pressAndRelease(UiScriptContext& ctx, glm::vec2 screen) {
+    if (!ctx.runFrame) return "no frame runner";
+    const glm::vec2 p = EventSystem::toInputCoordinates(screen);
+    ControlInput& input = ctx.input;
+    onInput(ctx, [&input, p] { input.scriptPointer(p.x, p.y, true); });
+    ctx.runFrame();
+    onInput(ctx, [&input, p] { input.scriptPointer(p.x, p.y, false); });
+    ctx.runFrame();
+    return {};
+}
+
+bool parseInt(const std::string& s, int& out) {
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string uiClickPoint(FrameHost& host, const std::string& name, glm::vec2& screen) {
+    GameObject* o = host.find(name);
+    if (!o) return "no active object '" + name + "'";
+    auto* r = o->getComponent<UiRect>();
+    if (!r) return "'" + name + "' is not a UI element";
+    if (!r->canvas()) return "'" + name + "' is not on a canvas";
+    screen = r->screenRect().center();
+    return {};
+}
+
+std::string uiTapPoint(FrameHost& host, const std::string& name, glm::vec2& screen) {
+    GameObject* o = host.find(name);
+    if (!o) return "no active object '" + name + "'";
+    Camera* cam = Camera::main();
+    if (!cam) return "no main camera";
+    glm::vec3 centre = o->transform().position();
+    auto renderers = o->getComponentsInChildren<MeshRenderer>();
+    bool any = false;
+    Bounds b;
+    for (auto* r : renderers) {
+        if (!r->isActiveAndEnabled() || !r->mesh()) continue;
+        if (!any) {
+            b = r->worldBounds();
+            any = true;
+        } else {
+            b.encapsulate(r->worldBounds());
+        }
+    }
+    if (any) centre = b.center;
+    const glm::vec3 s = cam->worldToScreenPoint(centre);
+    if (s.z <= 0) return "'" + name + "' is behind the main camera";
+    screen = {s.x, s.y};
+    return {};
+}
+
+std::string uiClickCommand(UiScriptContext& ctx, const std::vector<std::string>& args) {
+    if (args.size() != 1) return "usage: click OBJECT";
+    glm::vec2 p;
+    if (auto err = uiClickPoint(ctx.host, args[0], p); !err.empty()) return err;
+    return pressAndRelease(ctx, p);
+}
+
+std::string uiTapCommand(UiScriptContext& ctx, const std::vector<std::string>& args) {
+    if (args.size() != 1) return "usage: tap OBJECT";
+    glm::vec2 p;
+    if (auto err = uiTapPoint(ctx.host, args[0], p); !err.empty()) return err;
+    return pressAndRelease(ctx, p);
+}
+
+std::string uiWindowCommand(UiScriptContext& ctx, const std::vector<std::string>& args) {
+    int w = 0, h = 0;
+    if (args.size() != 2 || !parseInt(args[0], w) || !parseInt(args[1], h))
+        return "usage: window WIDTH HEIGHT";
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return "window size out of range 1..16384";
+    if (ctx.window && ctx.window->isOpen()) {
+        ctx.window->setSize(w, h);
+    } else {
+        Screen::setSize(w, h);
+        ctx.input.setWindowSize(w, h);
+    }
+    return {};
+}
+
+std::string uiScreenshotCommand(UiScriptContext& ctx, const std::vector<std::string>& args) {
+    if (args.size() != 1) return "usage: screenshot FILE";
+    if (!ctx.window || !ctx.window->isOpen())
+        return "screenshot needs a GL context: run windowed or with --offscreen";
+    if (!ctx.window->saveScreenshot(args[0])) return "cannot write " + args[0];
+    return {};
+}
+
+}  // namespace eng

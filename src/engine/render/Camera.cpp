@@ -1,0 +1,117 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/FrameHost.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+std::vector<Camera*>& registry() {
+    static std::vector<Camera*> list;
+    return list;
+}
+}  // namespace
+
+void Camera::onEnable() {
+    auto& r = registry();
+    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+}
+void Camera::onDisable() {
+    std::erase(registry(), this);
+}
+Camera::~Camera() {
+    std::erase(registry(), this);
+}
+
+Camera* Camera::main() {
+    for (auto* c : registry()) {
+        if (c->isActiveAndEnabled() && c->gameObject().tag() == "MainCamera") return c;
+    }
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras(const FrameHost* host) {
+    std::vector<Camera*> out;
+    for (auto* c : registry()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (host && &c->host() != host) continue;
+        out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+Rect Camera::pixelRect() const {
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
+    return {viewport.x * w, viewport.y * h, viewport.width * w, viewport.height * h};
+}
+
+float Camera::aspect() const {
+    if (aspectOverride > 0) return aspectOverride;
+    Rect r = pixelRect();
+    return r.height > 0 ? r.width / r.height : 1.0f;
+}
+
+glm::mat4 Camera::viewMatrix() const {
+    const Transform& t = transform();
+    const glm::vec3 eye = t.position();
+    return glm::lookAtLH(eye, eye + t.forward(), t.up());
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    const float a = std::max(aspect(), 1e-4f);
+    const float n = std::max(nearClip, 1e-4f);
+    const float f = std::max(farClip, n + 1e-3f);
+    if (projection == Projection::Orthographic) {
+        const float h = orthographicSize;
+        return glm::orthoLH_NO(-h * a, h * a, -h, h, n, f);
+    }
+    return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f)), a, n, f);
+}
+
+glm::vec3 Camera::worldToViewportPoint(const glm::vec3& world) const {
+    glm::vec4 clip = viewProjection() * glm::vec4(world, 1.0f);
+    const float dist = glm::dot(world - transform().position(), transform().forward());
+    if (std::abs(clip.w) < 1e-12f) return {0.5f, 0.5f, dist};
+    glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, dist};
+}
+
+glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
+    glm::vec3 v = worldToViewportPoint(world);
+    Rect r = pixelRect();
+    return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+}
+
+Ray Camera::screenPointToRay(glm::vec2 screen) const {
+    Rect r = pixelRect();
+    const float nx = r.width > 0 ? (screen.x - r.x) / r.width * 2.0f - 1.0f : 0.0f;
+    const float ny = r.height > 0 ? (screen.y - r.y) / r.height * 2.0f - 1.0f : 0.0f;
+    const glm::mat4 inv = glm::inverse(viewProjection());
+    glm::vec4 nearP = inv * glm::vec4(nx, ny, -1.0f, 1.0f);
+    glm::vec4 farP = inv * glm::vec4(nx, ny, 1.0f, 1.0f);
+    glm::vec3 a = glm::vec3(nearP) / nearP.w;
+    glm::vec3 b = glm::vec3(farP) / farP.w;
+    glm::vec3 d = b - a;
+    float len = glm::length(d);
+    return {a, len > 1e-12f ? d / len : transform().forward()};
+}
+
+glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {
+    Ray ray = screenPointToRay({screen.x, screen.y});
+    // Walk along the ray until the point is `z` in front of the camera.
+    const glm::vec3 fwd = transform().forward();
+    const float along = glm::dot(ray.direction, fwd);
+    const float start = glm::dot(ray.origin - transform().position(), fwd);
+    if (std::abs(along) < 1e-9f) return ray.origin;
+    return ray.at((screen.z - start) / along);
+}
+
+}  // namespace eng

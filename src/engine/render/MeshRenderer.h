@@ -1,0 +1,58 @@
+#pragma once
+// Draws a mesh with one material per submesh at its object's transform, and tracks whether any
+// camera sees it (the visibility system sets the flag and calls the object's visibility hooks).
+
+#include "engine/core/Component.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class FrameHost;
+
+class MeshRenderer : public Component {
+  public:
+    MeshRenderer() = default;
+    // A renderer of `mesh` with `material` on every submesh.
+    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+
+    // Every enabled renderer on an active object (of `host` when given), in creation order.
+    static std::vector<MeshRenderer*> all(const FrameHost* host = nullptr);
+
+    const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+    void setMesh(std::shared_ptr<Mesh> mesh);
+    // The first material, or null.
+    const std::shared_ptr<Material>& material() const;
+    // Sets one material for every submesh.
+    void setMaterial(std::shared_ptr<Material> material);
+    // Materials per submesh; a submesh past the list uses the last material.
+    const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
+    void setMaterials(std::vector<std::shared_ptr<Material>> materials);
+    // The material of submesh `i` (the last one for i past the list), or null.
+    Material* materialFor(std::size_t i) const;
+
+    // The mesh's bounds moved into world space (cached by transform and mesh versions).
+    const Bounds& worldBounds() const;
+    // True while some enabled camera's view holds the bounds (as of the last frame's check).
+    bool isVisible() const { return visible_; }
+
+    void onEnable() override;
+    void onDisable() override;
+    ~MeshRenderer() override;
+
+  private:
+    friend class VisibilitySystem;
+    std::shared_ptr<Mesh> mesh_;
+    std::vector<std::shared_ptr<Material>> materials_;
+    mutable Bounds worldBounds_;
+    mutable std::uint64_t boundsTransformVersion_ = 0;
+    mutable std::uint64_t boundsMeshVersion_ = 0;
+    mutable const Mesh* boundsMesh_ = nullptr;
+    bool visible_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,239 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/Current.h"
+#include "engine/core/FrameHost.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/ControlInput.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiInputModule.h"
+#include "engine/ui/UiRect.h"
+
+#include <algorithm>
+#include <cfloat>
+
+namespace eng {
+
+namespace {
+std::vector<EventSystem*>& registry() {
+    static std::vector<EventSystem*> list;
+    return list;
+}
+
+// Canvases in the order the pointer meets them: overlays, then camera canvases, then world
+// canvases; higher sorting order first; world canvases nearer the camera first.
+std::vector<Canvas*> pointerOrder(const FrameHost& host) {
+    auto canvases = Canvas::allCanvases(&host);
+    auto rank = [](const Canvas* c) {
+        switch (c->renderMode) {
+            case CanvasRenderMode::ScreenSpaceOverlay:
+                return 2;
+            case CanvasRenderMode::ScreenSpaceCamera:
+                return 1;
+            case CanvasRenderMode::WorldSpace:
+                return 0;
+        }
+        return 0;
+    };
+    auto distance = [](const Canvas* c) {
+        Camera* cam = c->eventCamera();
+        if (!cam || c->renderMode != CanvasRenderMode::WorldSpace) return 0.0f;
+        return glm::length(c->transform().position() - cam->transform().position());
+    };
+    std::stable_sort(canvases.begin(), canvases.end(), [&](const Canvas* a, const Canvas* b) {
+        if (rank(a) != rank(b)) return rank(a) > rank(b);
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
+        return distance(a) < distance(b);
+    });
+    return canvases;
+}
+}  // namespace
+
+EventSystem* EventSystem::current(const FrameHost* host) {
+    for (auto* e : registry()) {
+        if (e->isActiveAndEnabled() && (!host || &e->host() == host)) return e;
+    }
+    return nullptr;
+}
+
+void EventSystem::onEnable() {
+    auto& r = registry();
+    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+}
+void EventSystem::onDisable() {
+    std::erase(registry(), this);
+    pointers_.clear();
+}
+EventSystem::~EventSystem() {
+    std::erase(registry(), this);
+}
+
+glm::vec2 EventSystem::fromInputCoordinates(glm::vec2 p) {
+    const float k = Screen::pixelsPerPoint();
+    return {p.x * k, static_cast<float>(Screen::height()) - p.y * k};
+}
+
+glm::vec2 EventSystem::toInputCoordinates(glm::vec2 p) {
+    const float k = Screen::pixelsPerPoint();
+    return {p.x / k, (static_cast<float>(Screen::height()) - p.y) / k};
+}
+
+std::vector<Graphic*> EventSystem::raycastAll(glm::vec2 screen) const {
+    std::vector<Graphic*> out;
+    for (Canvas* c : pointerOrder(host())) {
+        glm::vec2 cp;
+        if (!c->screenToCanvasPoint(screen, cp)) continue;
+        std::vector<Graphic*> hits;
+        c->forEachGraphic([&](Graphic& g) {
+            if (!g.raycastTarget || g.color.a * g.tint().a <= 0.0f) return;
+            const UiRect* r = g.rect();
+            if (r && r->canvasRect().contains(cp)) hits.push_back(&g);
+        });
+        // Drawn last is on top.
+        out.insert(out.end(), hits.rbegin(), hits.rend());
+    }
+    return out;
+}
+
+Selectable* EventSystem::widgetAt(glm::vec2 screen) const {
+    auto hits = raycastAll(screen);
+    if (hits.empty()) return nullptr;
+    for (const GameObject* o = &hits.front()->gameObject(); o; o = o->parent()) {
+        for (auto* s : o->getComponents<Selectable>()) {
+            if (s->isActiveAndEnabled()) return s;
+        }
+        if (o->getComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+bool EventSystem::isPointerOverUi(glm::vec2 screen) const {
+    return !raycastAll(screen).empty();
+}
+
+void EventSystem::setSelected(Selectable* s) {
+    if (selected_.get() == s) return;
+    if (auto* old = selected_.get()) old->setSelected(false);
+    selected_.reset(s);
+    if (s) s->setSelected(true);
+}
+
+void EventSystem::processPointer(int id, glm::vec2 screen, bool pressed, bool released) {
+    PointerState& st = pointers_[id];
+    Selectable* under = widgetAt(screen);
+    st.hovered.reset(under);
+    if (under && under->isInteractable()) under->setHovered(true);
+    PointerEvent ev{id, screen, st.pressPosition};
+
+    if (pressed) {
+        st.down = true;
+        st.pressPosition = screen;
+        ev.pressPosition = screen;
+        st.pressed.reset();
+        if (under && under->isInteractable()) {
+            st.pressed.reset(under);
+            setSelected(under);
+            host().guarded(*under, "pointerDown", [&] { under->pointerDown(ev); });
+        }
+    } else if (st.down && !released) {
+        if (auto* p = st.pressed.get()) host().guarded(*p, "drag", [&] { p->drag(ev); });
+    }
+    if (released && st.down) {
+        st.down = false;
+        Selectable* p = st.pressed.get();
+        st.pressed.reset();
+        if (p) {
+            host().guarded(*p, "pointerUp", [&] { p->pointerUp(ev); });
+            if (p == under && p->isInteractable())
+                host().guarded(*p, "pointerClick", [&] { p->pointerClick(ev); });
+        }
+    }
+}
+
+void EventSystem::releasePointer(int id) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) return;
+    if (auto* p = it->second.pressed.get()) {
+        PointerEvent ev{id, it->second.pressPosition, it->second.pressPosition};
+        host().guarded(*p, "pointerUp", [&] { p->pointerUp(ev); });
+    }
+    pointers_.erase(it);
+}
+
+void EventSystem::navigate(MoveDirection d) {
+    Selectable* cur = selected_.get();
+    if (cur && !cur->isActiveAndEnabled()) cur = nullptr;
+    auto candidates = Selectable::all(&host());
+    std::erase_if(candidates, [](Selectable* s) {
+        return !s->isInteractable() || !s->getComponent<UiRect>() ||
+               !s->getComponent<UiRect>()->canvas();
+    });
+    if (!cur) {
+        Selectable* first = firstSelected.get();
+        if (!first || !first->isInteractable()) {
+            // Start from the top-left-most widget.
+            first = nullptr;
+            float best = -FLT_MAX;
+            for (auto* s : candidates) {
+                const glm::vec2 c = s->getComponent<UiRect>()->screenRect().center();
+                const float score = c.y - c.x;
+                if (score > best) {
+                    best = score;
+                    first = s;
+                }
+            }
+        }
+        setSelected(first);
+        return;
+    }
+    if (cur->move(d)) return;
+    const UiRect* r = cur->getComponent<UiRect>();
+    if (!r) return;
+    const glm::vec2 from = r->screenRect().center();
+    const glm::vec2 dir = d == MoveDirection::Left    ? glm::vec2(-1, 0)
+                          : d == MoveDirection::Right ? glm::vec2(1, 0)
+                          : d == MoveDirection::Up    ? glm::vec2(0, 1)
+                                                      : glm::vec2(0, -1);
+    Selectable* best = nullptr;
+    float bestScore = 0.0f;
+    for (auto* s : candidates) {
+        if (s == cur) continue;
+        const glm::vec2 v = s->getComponent<UiRect>()->screenRect().center() - from;
+        const float along = glm::dot(v, dir);
+        if (along <= 0.0f) continue;
+        // Prefer near widgets straight ahead (Unity's rule: cos / distance).
+        const float score = along / glm::dot(v, v);
+        if (score > bestScore) {
+            bestScore = score;
+            best = s;
+        }
+    }
+    if (best) setSelected(best);
+}
+
+void EventSystem::submit() {
+    Selectable* s = selected_.get();
+    if (s && s->isInteractable()) host().guarded(*s, "submit", [&] { s->submit(); });
+}
+
+void EventSystem::update() {
+    ControlInput* in = input ? input : eng::current<ControlInput>();
+    if (!in) return;
+    for (auto* s : Selectable::all(&host()))
+        s->setHovered(false);
+    // Copy: a handler may add or remove modules.
+    auto comps = gameObject().components();
+    for (auto& c : comps) {
+        auto* m = dynamic_cast<UiInputModule*>(c.get());
+        if (!m || !m->isActiveAndEnabled()) continue;
+        host().guarded(*m, "process", [&] { m->process(*this, *in); });
+    }
+    // Pointers whose widget was hovered but no module re-reported them keep no highlight.
+    for (auto& [id, st] : pointers_) {
+        if (auto* h = st.hovered.get(); h && h->isInteractable() && id == kMousePointer)
+            h->setHovered(true);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,14 @@
+#pragma once
+// Fingers: each touch presses, drags and releases on its own. When a pointer module is also
+// running, the touch the mouse makes is left to it so a click counts once.
+
+#include "engine/ui/UiInputModule.h"
+
+namespace eng {
+
+class TouchInputModule : public UiInputModule {
+  public:
+    void process(EventSystem& events, ControlInput& input) override;
+};
+
+}  // namespace eng

@@ -1,0 +1,261 @@
+// Draws small scenes through SDL's offscreen driver (EGL, no display) and checks pixels.
+#include "engine/app/GameWindow.h"
+#include "engine/core/FrameHost.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/ControlInput.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+// Mesa's software driver keeps a few allocations to the end of the process and is unloaded
+// before the leak check, which then cannot name it: the tests keep it loaded (below) and name it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\n"
+           "leak:libGLX_mesa.so\nleak:libLLVM\n";
+}
+
+namespace eng {
+namespace {
+
+class OffscreenRender : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Screen::reset();
+        RenderSettings::current().reset();
+        window_ = std::make_unique<GameWindow>(host_, input_);
+        GameWindow::Config cfg;
+        cfg.width = kWidth;
+        cfg.height = kHeight;
+        cfg.offscreen = true;
+        cfg.vsync = false;
+        if (!window_->open(cfg))
+            GTEST_SKIP() << "offscreen GL (SDL offscreen driver + EGL) is not available";
+        ASSERT_EQ(Screen::width(), kWidth);
+        ASSERT_EQ(Screen::height(), kHeight);
+    }
+    void TearDown() override {
+        window_.reset();
+        Screen::reset();
+        RenderSettings::current().reset();
+    }
+
+    Camera& makeCamera(glm::vec3 pos = {0, 0, -5}) {
+        auto& o = host_.createObject("Main Camera");
+        o.setTag("MainCamera");
+        o.transform().setPosition(pos);
+        return o.addComponent<Camera>();
+    }
+
+    // The pixel at (x, y) with the origin at the bottom-left, 0..255.
+    glm::ivec4 pixel(const std::vector<std::uint8_t>& px, int x, int y) const {
+        const auto* p = &px[static_cast<std::size_t>(y * kWidth + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    std::vector<std::uint8_t> drawAndRead() {
+        window_->draw();
+        EXPECT_TRUE(window_->saveScreenshot(dir() / "frame.png"));
+        return window_->renderer().readPixels();
+    }
+    std::filesystem::path dir() {
+        auto d =
+            std::filesystem::temp_directory_path() / ("hw-render-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        return d;
+    }
+
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 180;
+    FrameHost host_;
+    ControlInput input_;
+    std::unique_ptr<GameWindow> window_;
+};
+
+void expectNear(glm::ivec4 got, glm::ivec3 want, int tolerance, const char* what) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+TEST_F(OffscreenRender, UnlitQuadInTheCentreOverTheSky) {
+    Camera& cam = makeCamera();
+    (void)cam;
+    auto& rs = RenderSettings::current();
+    // A flat sky (all three colours alike) makes the corner's colour exact.
+    rs.skybox = RenderSettings::makeGradientSky({0, 0.5f, 1, 1}, {0, 0.5f, 1, 1}, {0, 0.5f, 1, 1});
+    auto& quad = host_.createObject("quad");
+    auto mat = std::make_shared<Material>("red", glm::vec4(1, 0, 0, 1));
+    mat->unlit = true;
+    quad.addComponent<MeshRenderer>(MeshBuilder::quad(1, 1), mat);
+    host_.runFrame(1.0 / 60);
+
+    auto px = drawAndRead();
+    expectNear(pixel(px, kWidth / 2, kHeight / 2), {255, 0, 0}, 2, "centre: the red quad");
+    expectNear(pixel(px, 2, 2), {0, 128, 255}, 2, "bottom-left corner: the sky");
+    expectNear(pixel(px, kWidth - 3, kHeight - 3), {0, 128, 255}, 2, "top-right corner: the sky");
+}
+
+TEST_F(OffscreenRender, GradientSkyTopAndBottomDiffer) {
+    Camera& cam = makeCamera({0, 0, 0});
+    cam.fieldOfView = 90;
+    RenderSettings::current().skybox =
+        RenderSettings::makeGradientSky({0, 0, 1, 1}, {1, 1, 1, 1}, {0, 1, 0, 1});
+    host_.runFrame(1.0 / 60);
+    auto px = drawAndRead();
+    const glm::ivec4 top = pixel(px, kWidth / 2, kHeight - 1);
+    const glm::ivec4 mid = pixel(px, kWidth / 2, kHeight / 2);
+    const glm::ivec4 bottom = pixel(px, kWidth / 2, 0);
+    EXPECT_GT(top.b, top.r + 40) << "up is bluer";
+    EXPECT_GT(bottom.g, bottom.r + 40) << "down is greener";
+    expectNear(mid, {255, 255, 255}, 3, "the horizon");
+}
+
+TEST_F(OffscreenRender, SunLightsFacesTurnedToIt) {
+    Camera& cam = makeCamera({0, 0, -4});
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    auto& rs = RenderSettings::current();
+    rs.ambientMode = AmbientMode::Flat;
+    rs.ambientLight = {0.1f, 0.1f, 0.1f, 1};
+    auto& sun = host_.createObject("sun");
+    sun.transform().setEulerAngles({0, 90, 0});  // shines along +X: lights the box's -X face
+    sun.addComponent<Light>().color = {1, 1, 1, 1};
+    auto& box = host_.createObject("box");
+    box.transform().setEulerAngles({0, 45, 0});  // shows its -X and -Z faces to the camera
+    auto mat = std::make_shared<Material>("white", glm::vec4(1));
+    mat->setFloat("_Rim", 0);
+    box.addComponent<MeshRenderer>(MeshBuilder::box(), mat);
+    host_.runFrame(1.0 / 60);
+    auto px = drawAndRead();
+    const glm::ivec4 left = pixel(px, kWidth / 2 - 20, kHeight / 2);
+    const glm::ivec4 right = pixel(px, kWidth / 2 + 20, kHeight / 2);
+    EXPECT_GT(left.r, 150) << "the face towards the sun is bright";
+    EXPECT_LT(right.r, 60) << "the face away from the sun has only ambient light";
+}
+
+TEST_F(OffscreenRender, LinearFogFadesFarObjectsToTheFogColour) {
+    Camera& cam = makeCamera({0, 0, 0});
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    auto& rs = RenderSettings::current();
+    rs.fog = true;
+    rs.fogColor = {0, 1, 0, 1};
+    rs.fogStart = 5;
+    rs.fogEnd = 10;
+    auto mat = std::make_shared<Material>("red", glm::vec4(1, 0, 0, 1));
+    mat->unlit = true;
+    auto& nearBox = host_.createObject("near");
+    nearBox.transform().setPosition({-1.5f, 0, 4});
+    nearBox.addComponent<MeshRenderer>(MeshBuilder::box(glm::vec3(1, 1, 0.1f)), mat);
+    auto& farBox = host_.createObject("far");
+    farBox.transform().setPosition({8, 0, 20});
+    farBox.transform().setLocalScale({5, 5, 1});
+    farBox.addComponent<MeshRenderer>(MeshBuilder::box(glm::vec3(1, 1, 0.1f)), mat);
+    host_.runFrame(1.0 / 60);
+    auto px = drawAndRead();
+    glm::vec3 n = cam.worldToScreenPoint({-1.5f, 0, 4});
+    glm::vec3 f = cam.worldToScreenPoint({8, 0, 20});
+    expectNear(pixel(px, static_cast<int>(n.x), static_cast<int>(n.y)), {255, 0, 0}, 3,
+               "near: no fog");
+    expectNear(pixel(px, static_cast<int>(f.x), static_cast<int>(f.y)), {0, 255, 0}, 3,
+               "far: all fog");
+}
+
+TEST_F(OffscreenRender, SideBySideViewportsEachDrawTheirOwnView) {
+    // Headset mode: two cameras with half-width viewports.
+    Camera& left = makeCamera();
+    left.viewport = {0, 0, 0.5f, 1};
+    left.clearFlags = ClearFlags::SolidColor;
+    left.backgroundColor = {1, 0, 0, 1};
+    auto& ro = host_.createObject("right eye");
+    ro.transform().setPosition({0, 0, -5});
+    Camera& right = ro.addComponent<Camera>();
+    right.viewport = {0.5f, 0, 0.5f, 1};
+    right.clearFlags = ClearFlags::SolidColor;
+    right.backgroundColor = {0, 0, 1, 1};
+    right.depth = 1;
+    EXPECT_FLOAT_EQ(left.aspect(), 160.0f / 180.0f);
+    host_.runFrame(1.0 / 60);
+    auto px = drawAndRead();
+    expectNear(pixel(px, 10, 90), {255, 0, 0}, 1, "left half");
+    expectNear(pixel(px, 150, 90), {255, 0, 0}, 1, "left half, near the middle");
+    expectNear(pixel(px, 170, 90), {0, 0, 255}, 1, "right half, near the middle");
+    expectNear(pixel(px, 310, 90), {0, 0, 255}, 1, "right half");
+}
+
+TEST_F(OffscreenRender, TransparentQuadBlendsOverOpaque) {
+    Camera& cam = makeCamera();
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    auto red = std::make_shared<Material>("red", glm::vec4(1, 0, 0, 1));
+    red->unlit = true;
+    auto glass = std::make_shared<Material>("glass", glm::vec4(0, 0, 1, 0.5f));
+    glass->unlit = true;
+    glass->transparent = true;
+    auto& back = host_.createObject("back");
+    back.transform().setPosition({0, 0, 1});
+    back.addComponent<MeshRenderer>(MeshBuilder::quad(2, 2), red);
+    // Made first but nearer: must still draw after the opaque quad.
+    auto& front = host_.createObject("front");
+    front.addComponent<MeshRenderer>(MeshBuilder::quad(1, 1), glass);
+    host_.runFrame(1.0 / 60);
+    auto px = drawAndRead();
+    expectNear(pixel(px, kWidth / 2, kHeight / 2), {128, 0, 128}, 3, "half blue over red");
+}
+
+TEST_F(OffscreenRender, OverlayCanvasImageDrawsOverTheScene) {
+    Camera& cam = makeCamera();
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    auto& co = host_.createObject("canvas");
+    Canvas& canvas = co.addComponent<Canvas>();
+    canvas.referenceResolution = {320, 180};
+    auto& io = host_.createObject("panel", &co);
+    auto& r = io.addComponent<UiRect>();
+    r.anchorAt({0, 1}, {40, 20}, {0, 0}, {0, 1});  // top-left corner, 40×20
+    io.addComponent<Image>().color = {1, 1, 0, 1};
+    host_.runFrame(1.0 / 60);
+    auto px = drawAndRead();
+    expectNear(pixel(px, 5, kHeight - 5), {255, 255, 0}, 1, "inside the panel");
+    expectNear(pixel(px, 45, kHeight - 5), {0, 0, 0}, 1, "right of the panel");
+    expectNear(pixel(px, 5, kHeight - 25), {0, 0, 0}, 1, "below the panel");
+}
+
+TEST_F(OffscreenRender, ScreenshotFileReadsBackAsTheFrame) {
+    Camera& cam = makeCamera();
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+    host_.runFrame(1.0 / 60);
+    window_->draw();
+    const auto file = dir() / "shot.png";
+    ASSERT_TRUE(window_->saveScreenshot(file));
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    // First PNG row is the top of the picture.
+    EXPECT_NEAR(data[0], 51, 1);
+    EXPECT_NEAR(data[1], 102, 1);
+    EXPECT_NEAR(data[2], 153, 1);
+    EXPECT_EQ(data[3], 255);
+    stbi_image_free(data);
+    EXPECT_FALSE(window_->saveScreenshot(dir() / "no-such-dir" / "x.png"));
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,159 @@
+// The visibility hooks, headless: a renderer leaving and entering every camera's view.
+#include "engine/core/FrameHost.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/VisibilitySystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace eng {
+namespace {
+
+// Records the hooks it gets, as a game component would react to them.
+class VisibilityProbe : public Component {
+  public:
+    std::vector<std::string>* log = nullptr;
+    void onBecameVisible() override { log->push_back(gameObject().name() + " visible"); }
+    void onBecameInvisible() override { log->push_back(gameObject().name() + " invisible"); }
+};
+
+class Visibility : public ::testing::Test {
+  protected:
+    void SetUp() override { Screen::reset(); }
+    void TearDown() override { Screen::reset(); }
+
+    Camera& camera(const char* name, glm::vec3 pos) {
+        auto& o = host_.createObject(name);
+        o.transform().setPosition(pos);
+        auto& c = o.addComponent<Camera>();
+        c.farClip = 100;
+        return c;
+    }
+    GameObject& box(const char* name, glm::vec3 pos) {
+        auto& o = host_.createObject(name);
+        o.transform().setPosition(pos);
+        o.addComponent<MeshRenderer>(MeshBuilder::box(), std::make_shared<Material>());
+        o.addComponent<VisibilityProbe>().log = &log_;
+        return o;
+    }
+    void frame() { host_.runFrame(1.0 / 60); }
+
+    FrameHost host_;
+    VisibilitySystem visibility_{host_};
+    std::vector<std::string> log_;
+};
+
+TEST_F(Visibility, ObjectMovedOutOfViewGetsInvisibleOnceAndVisibleOnReturn) {
+    camera("cam", {0, 0, 0});
+    GameObject& b = box("box", {0, 0, 10});
+    frame();
+    EXPECT_EQ(log_, (std::vector<std::string>{"box visible"}));
+    EXPECT_TRUE(b.getComponent<MeshRenderer>()->isVisible());
+
+    b.transform().setPosition({0, 0, -10});  // behind the camera
+    frame();
+    frame();
+    EXPECT_EQ(log_, (std::vector<std::string>{"box visible", "box invisible"}));
+    EXPECT_FALSE(b.getComponent<MeshRenderer>()->isVisible());
+
+    b.transform().setPosition({0, 0, 10});
+    frame();
+    EXPECT_EQ(log_.back(), "box visible");
+    EXPECT_EQ(log_.size(), 3u);
+}
+
+TEST_F(Visibility, BoundsCountNotTheCentre) {
+    // The centre is outside the left edge, but the wide box still reaches into view.
+    camera("cam", {0, 0, 0});
+    GameObject& b = box("wide", {-12, 0, 10});
+    b.transform().setLocalScale({14, 1, 1});
+    frame();
+    EXPECT_TRUE(b.getComponent<MeshRenderer>()->isVisible());
+    b.transform().setLocalScale({1, 1, 1});
+    frame();
+    EXPECT_FALSE(b.getComponent<MeshRenderer>()->isVisible());
+}
+
+TEST_F(Visibility, SeenByAnyEnabledCameraIsVisible) {
+    Camera& front = camera("front", {0, 0, 0});
+    Camera& back = camera("back", {0, 0, 0});
+    back.transform().setEulerAngles({0, 180, 0});
+    box("behind", {0, 0, -10});
+    frame();
+    EXPECT_EQ(log_, (std::vector<std::string>{"behind visible"}));
+    back.setEnabled(false);
+    frame();
+    EXPECT_EQ(log_.back(), "behind invisible");
+    (void)front;
+    back.setEnabled(true);
+    frame();
+    EXPECT_EQ(log_.back(), "behind visible");
+}
+
+TEST_F(Visibility, BeyondFarPlaneAndWithoutCamerasIsInvisible) {
+    Camera& cam = camera("cam", {0, 0, 0});
+    GameObject& b = box("box", {0, 0, 50});
+    frame();
+    ASSERT_EQ(log_.size(), 1u);
+    cam.farClip = 20;
+    frame();
+    EXPECT_EQ(log_.back(), "box invisible");
+    cam.farClip = 100;
+    frame();
+    cam.gameObject().setActive(false);
+    frame();
+    EXPECT_EQ(log_, (std::vector<std::string>{"box visible", "box invisible", "box visible",
+                                              "box invisible"}));
+    (void)b;
+}
+
+TEST_F(Visibility, ViewportAspectFollowsTheScreenSize) {
+    // A box just inside the right edge at 16:9 leaves the view when the window turns square.
+    camera("cam", {0, 0, 0});
+    GameObject& b = box("edge", {14, 0, 20});
+    b.transform().setLocalScale({0.2f, 0.2f, 0.2f});
+    frame();
+    EXPECT_TRUE(b.getComponent<MeshRenderer>()->isVisible());
+    Screen::setSize(720, 720);
+    frame();
+    EXPECT_FALSE(b.getComponent<MeshRenderer>()->isVisible());
+}
+
+TEST_F(Visibility, HookMayDestroyTheObject) {
+    // A typical reaction: recycle a piece of road once it is out of sight.
+    class Recycler : public Component {
+      public:
+        void onBecameInvisible() override { host().destroy(gameObject()); }
+    };
+    camera("cam", {0, 0, 0});
+    GameObject& b = box("piece", {0, 0, 10});
+    b.addComponent<Recycler>();
+    frame();
+    b.transform().setPosition({0, 0, -10});
+    frame();
+    EXPECT_EQ(host_.findAny("piece"), nullptr);
+    frame();
+    EXPECT_EQ(log_.back(), "piece invisible");
+    EXPECT_EQ(visibility_.visibleCount(), 0u);
+}
+
+TEST_F(Visibility, DisabledRendererLeavesWithoutAHookAndComesBackWithOne) {
+    camera("cam", {0, 0, 0});
+    GameObject& b = box("box", {0, 0, 10});
+    frame();
+    b.setActive(false);  // pooled
+    frame();
+    EXPECT_EQ(log_, (std::vector<std::string>{"box visible"}));
+    b.setActive(true);
+    frame();
+    EXPECT_EQ(log_, (std::vector<std::string>{"box visible", "box visible"}));
+}
+
+}  // namespace
+}  // namespace eng
