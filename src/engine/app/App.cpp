@@ -1,9 +1,11 @@
 #include "engine/app/App.h"
 
 #include "engine/app/GameWindow.h"
+#include "engine/app/HouseAdOverlay.h"
 #include "engine/app/UiScriptCommands.h"
 #include "engine/audio/SoundPresets.h"
 #include "engine/render/Screen.h"
+#include "engine/services/HouseAdNetwork.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 
@@ -46,6 +48,8 @@ App::~App() {
     window_.reset();
     // Scene objects go first: their sources and stored values are still reachable meanwhile.
     cueSource_.reset();
+    previewAd_.reset();
+    previewBanner_.reset();
     scenes_.reset();
     Services::install(nullptr);
     services_.reset();
@@ -130,7 +134,7 @@ int App::start(const GameSetup& setup) {
     services_ = createServices(*host_, *store_, dir,
                                {.offline = options_.offline,
                                 .editor = options_.editor,
-                                .scripted = !options_.script.empty()});
+                                .scripted = !options_.script.empty() && !options_.localServices});
     services_->platform.openUrl = [](const std::string& url) {
         // Only web addresses leave the game, and never through a shell.
         if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
@@ -168,6 +172,7 @@ int App::start(const GameSetup& setup) {
         return 2;
     }
     scenes_->loadImmediately(first);
+    if (auto* house = services_->houseAds()) HouseAdOverlay::create(*host_, *house);
     return 0;
 }
 
@@ -343,6 +348,32 @@ void App::addBuiltinCommands() {
             cueSource_->playOneShot(std::make_shared<const AudioClip>(std::move(*clip)));
         },
         "sound NAME");
+    s.addCommand(
+        "showad",
+        [this](const ScriptRunner::Call& c) {
+            // Puts an ad of the network on screen directly, to look at it.
+            if (c.args.size() != 1) throw ScriptError{"usage: showad interstitial|rewarded|banner"};
+            const std::string& kind = c.args[0];
+            if (kind == "banner") {
+                previewBanner_ =
+                    services_->ads().createBanner("preview", {BannerSize::kFullWidth, 50}, 0, 0);
+                auto banner = previewBanner_;
+                previewBanner_->load({[banner] { banner->show(); }, {}});
+                return;
+            }
+            AdFormat format = kind == "rewarded" ? AdFormat::Rewarded : AdFormat::Interstitial;
+            if (kind != "rewarded" && kind != "interstitial") {
+                throw ScriptError{"usage: showad interstitial|rewarded|banner"};
+            }
+            services_->ads().load(
+                format, "preview",
+                {[this](std::shared_ptr<FullScreenAd> ad) {
+                     previewAd_ = ad;
+                     ad->show({});
+                 },
+                 [](const std::string& e) { logger("app")->warn("no ad to show: {}", e); }});
+        },
+        "showad interstitial|rewarded|banner");
     s.addCommand(
         "store",
         [this](const ScriptRunner::Call& c) {

@@ -77,6 +77,8 @@ class App {
     std::unique_ptr<Tweener> tweener_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<GameWindow> window_;
+    std::shared_ptr<FullScreenAd> previewAd_;  // an ad shown by the script's `showad`
+    std::shared_ptr<BannerView> previewBanner_;
     std::unique_ptr<ScriptRunner> script_;
     std::vector<std::function<void()>> queuedInput_;
     std::unique_ptr<SoundSource> cueSource_;  // plays the script's `sound` cues

@@ -15,6 +15,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     cli.add_flag("--offline", o.offline, "Act as if there were no network");
     cli.add_flag("--autopilot", o.autopilot, "Let the autopilot ride");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+    cli.add_flag("--local-services", o.localServices,
+                 "Use the local ad, consent and game services even in a script run");
     std::uint64_t seed = 0;
     auto* seedOpt = cli.add_option("--seed", seed, "Random seed (headless default: 1)");
     cli.add_option("--data-dir", o.dataDir, "Folder of the settings store");

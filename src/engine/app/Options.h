@@ -17,6 +17,7 @@ struct Options {
     bool offline = false;    // no network
     bool autopilot = false;  // the autopilot rides
     bool fullscreen = false;
+    bool localServices = false;  // the player's own services even when a script runs
     std::optional<std::uint64_t> seed;
     std::string dataDir;          // empty: the user's data folder
     double frameDt = 1.0 / 60.0;  // headless: real seconds a frame
