@@ -1,10 +1,12 @@
 #include "engine/app/App.h"
 
+#include "engine/app/ConsentDialog.h"
 #include "engine/app/GameWindow.h"
 #include "engine/app/HouseAdOverlay.h"
 #include "engine/app/UiScriptCommands.h"
 #include "engine/audio/SoundPresets.h"
 #include "engine/render/Screen.h"
+#include "engine/services/DialogConsentService.h"
 #include "engine/services/HouseAdNetwork.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
@@ -173,6 +175,7 @@ int App::start(const GameSetup& setup) {
     }
     scenes_->loadImmediately(first);
     if (auto* house = services_->houseAds()) HouseAdOverlay::create(*host_, *house);
+    if (auto* dialog = services_->dialogConsent()) ConsentDialog::create(*host_, *dialog);
     return 0;
 }
 
@@ -349,11 +352,20 @@ void App::addBuiltinCommands() {
         },
         "sound NAME");
     s.addCommand(
-        "showad",
+        "preview",
         [this](const ScriptRunner::Call& c) {
-            // Puts an ad of the network on screen directly, to look at it.
-            if (c.args.size() != 1) throw ScriptError{"usage: showad interstitial|rewarded|banner"};
+            // Puts an ad or the consent dialog of the services on screen directly, to look at.
+            const char* usage = "usage: preview interstitial|rewarded|banner|consent";
+            if (c.args.size() != 1) throw ScriptError{usage};
             const std::string& kind = c.args[0];
+            if (kind == "consent") {
+                auto& consent = services_->consent();
+                consent.requestInfoUpdate([&consent](std::optional<std::string>) {
+                    consent.loadForm(
+                        [&consent](std::optional<std::string>) { consent.showForm({}); });
+                });
+                return;
+            }
             if (kind == "banner") {
                 previewBanner_ =
                     services_->ads().createBanner("preview", {BannerSize::kFullWidth, 50}, 0, 0);
@@ -361,10 +373,8 @@ void App::addBuiltinCommands() {
                 previewBanner_->load({[banner] { banner->show(); }, {}});
                 return;
             }
+            if (kind != "rewarded" && kind != "interstitial") throw ScriptError{usage};
             AdFormat format = kind == "rewarded" ? AdFormat::Rewarded : AdFormat::Interstitial;
-            if (kind != "rewarded" && kind != "interstitial") {
-                throw ScriptError{"usage: showad interstitial|rewarded|banner"};
-            }
             services_->ads().load(
                 format, "preview",
                 {[this](std::shared_ptr<FullScreenAd> ad) {
@@ -373,7 +383,7 @@ void App::addBuiltinCommands() {
                  },
                  [](const std::string& e) { logger("app")->warn("no ad to show: {}", e); }});
         },
-        "showad interstitial|rewarded|banner");
+        "preview interstitial|rewarded|banner|consent");
     s.addCommand(
         "store",
         [this](const ScriptRunner::Call& c) {

@@ -1,5 +1,7 @@
 #include "engine/app/HouseAdOverlay.h"
 
+#include "engine/app/OverlayWidgets.h"
+
 #include "engine/core/Current.h"
 #include "engine/core/FrameHost.h"
 #include "engine/input/ControlInput.h"
@@ -26,36 +28,6 @@ constexpr glm::vec4 kRoad{0.22f, 0.23f, 0.26f, 1.0f};
 constexpr glm::vec4 kYellow{1.0f, 0.82f, 0.15f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-UiRect& rect(GameObject& o, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 size,
-             glm::vec2 position = {0, 0}) {
-    auto& r = o.addComponent<UiRect>();
-    r.anchorMin = anchorMin;
-    r.anchorMax = anchorMax;
-    r.sizeDelta = size;
-    r.anchoredPosition = position;
-    return r;
-}
-
-Image& panel(FrameHost& host, const char* name, GameObject& parent, glm::vec2 anchorMin,
-             glm::vec2 anchorMax, glm::vec2 size, glm::vec2 position, glm::vec4 color) {
-    auto& o = host.createObject(name, &parent);
-    rect(o, anchorMin, anchorMax, size, position);
-    auto& image = o.addComponent<Image>();
-    image.color = color;
-    return image;
-}
-
-Label& label(FrameHost& host, const char* name, GameObject& parent, glm::vec2 anchorMin,
-             glm::vec2 anchorMax, glm::vec2 size, glm::vec2 position, std::string text,
-             float fontSize, glm::vec4 color, bool bold = false) {
-    auto& o = host.createObject(name, &parent);
-    rect(o, anchorMin, anchorMax, size, position);
-    auto& l = o.addComponent<Label>(std::move(text), fontSize);
-    l.color = color;
-    l.bold = bold;
-    return l;
-}
-
 }  // namespace
 
 HouseAdOverlay& HouseAdOverlay::create(FrameHost& host, HouseAdNetwork& network) {
@@ -69,32 +41,32 @@ HouseAdOverlay& HouseAdOverlay::create(FrameHost& host, HouseAdNetwork& network)
     overlay.ads = &network;
 
     // The full-screen ad: a dark shade over the game and a card that shows off the game itself.
-    auto& screen = panel(host, "AdScreen", root, {0, 0}, {1, 1}, {0, 0}, {0, 0}, kShade);
-    auto& card = panel(host, "AdCard", screen.gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 460},
-                       {0, 0}, kCard);
+    auto& screen = overlayPanel(host, "AdScreen", root, {0, 0}, {1, 1}, {0, 0}, {0, 0}, kShade);
+    auto& card = overlayPanel(host, "AdCard", screen.gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                              {760, 460}, {0, 0}, kCard);
     GameObject& c = card.gameObject();
-    panel(host, "AdSky", c, {0, 0.45f}, {1, 1}, {-24, -24}, {0, -6}, kSky);
-    panel(host, "AdRoad", c, {0, 0.18f}, {1, 0.45f}, {-24, 0}, {0, 0}, kRoad);
+    overlayPanel(host, "AdSky", c, {0, 0.45f}, {1, 1}, {-24, -24}, {0, -6}, kSky);
+    overlayPanel(host, "AdRoad", c, {0, 0.18f}, {1, 0.45f}, {-24, 0}, {0, 0}, kRoad);
     for (int i = 0; i < 5; ++i) {
-        panel(host, "AdLane", c, {0.5f, 0.315f}, {0.5f, 0.315f}, {70, 8},
-              {-300.0f + 150.0f * static_cast<float>(i), 0}, kYellow);
+        overlayPanel(host, "AdLane", c, {0.5f, 0.315f}, {0.5f, 0.315f}, {70, 8},
+                     {-300.0f + 150.0f * static_cast<float>(i), 0}, kYellow);
     }
-    overlay.headline_ = &label(host, "AdHeadline", c, {0, 0.62f}, {1, 0.95f}, {-40, 0}, {0, 0},
-                               "HIGHWAY RIDER", 64, kWhite, true);
-    label(host, "AdTagline", c, {0, 0.48f}, {1, 0.62f}, {-40, 0}, {0, 0},
-          "Six bikes. One endless road. How far can you ride?", 26, kWhite);
-    label(host, "AdCall", c, {0, 0.02f}, {1, 0.17f}, {-40, 0}, {0, 0}, "Play now - it's free", 28,
-          kYellow, true);
-    overlay.countdown_ = &label(host, "AdCountdown", screen.gameObject(), {1, 1}, {1, 1}, {300, 40},
-                                {-190, -100}, "", 24, kWhite);
-    auto& close = panel(host, "AdClose", screen.gameObject(), {1, 1}, {1, 1}, {64, 64}, {-48, -100},
-                        {0.9f, 0.2f, 0.2f, 1.0f});
-    label(host, "AdCloseMark", close.gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0}, "X", 36, kWhite,
-          true);
+    overlay.headline_ = &overlayLabel(host, "AdHeadline", c, {0, 0.62f}, {1, 0.95f}, {-40, 0},
+                                      {0, 0}, "HIGHWAY RIDER", 64, kWhite, true);
+    overlayLabel(host, "AdTagline", c, {0, 0.48f}, {1, 0.62f}, {-40, 0}, {0, 0},
+                 "Six bikes. One endless road. How far can you ride?", 26, kWhite);
+    overlayLabel(host, "AdCall", c, {0, 0.02f}, {1, 0.17f}, {-40, 0}, {0, 0},
+                 "Play now - it's free", 28, kYellow, true);
+    overlay.countdown_ = &overlayLabel(host, "AdCountdown", screen.gameObject(), {1, 1}, {1, 1},
+                                       {300, 40}, {-190, -100}, "", 24, kWhite);
+    auto& close = overlayPanel(host, "AdClose", screen.gameObject(), {1, 1}, {1, 1}, {64, 64},
+                               {-48, -100}, {0.9f, 0.2f, 0.2f, 1.0f});
+    overlayLabel(host, "AdCloseMark", close.gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0}, "X", 36,
+                 kWhite, true);
 
-    auto& banner = panel(host, "AdBanner", root, {0, 1}, {0, 1}, {320, 50}, {0, 0}, kCard);
-    label(host, "AdBannerText", banner.gameObject(), {0, 0}, {1, 1}, {-12, 0}, {0, 0},
-          "HIGHWAY RIDER  -  ride the endless highway", 20, kYellow, true);
+    auto& banner = overlayPanel(host, "AdBanner", root, {0, 1}, {0, 1}, {320, 50}, {0, 0}, kCard);
+    overlayLabel(host, "AdBannerText", banner.gameObject(), {0, 0}, {1, 1}, {-12, 0}, {0, 0},
+                 "HIGHWAY RIDER  -  ride the endless highway", 20, kYellow, true);
 
     overlay.screen_ = &screen.gameObject();
     overlay.close_ = &close.gameObject();
@@ -112,10 +84,7 @@ bool HouseAdOverlay::closePressed() {
     if (input->keyDown(SDLK_ESCAPE) || input->keyDown(SDLK_RETURN) || input->gamepadButtonDown(0)) {
         return true;
     }
-    if (!input->pointerUp(0)) return false;
-    auto* r = close_->getComponent<UiRect>();
-    glm::vec2 p = EventSystem::fromInputCoordinates(input->pointerPosition());
-    return r && r->screenRect().contains(p);
+    return overlayClicked(*close_);
 }
 
 void HouseAdOverlay::layoutBanner() {
