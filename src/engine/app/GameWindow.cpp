@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -63,9 +64,20 @@ bool GameWindow::open(const Config& config) {
         const char* name;
     };
     // Desktop core first; GLES 3.0 (what phones have) where core is missing.
-    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"},
-                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"}};
+    const Attempt core{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"};
+    const Attempt es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"};
+    const Attempt attempts[] = {config.gles ? es : core, config.gles ? core : es};
+    // With multisampling asked for, each profile is tried with it first, then without.
+    struct Try {
+        Attempt a;
+        int samples;
+    };
+    std::vector<Try> tries;
     for (const auto& a : attempts) {
+        if (config.msaaSamples > 1) tries.push_back({a, config.msaaSamples});
+        tries.push_back({a, 0});
+    }
+    for (const auto& [a, samples] : tries) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
@@ -75,6 +87,8 @@ bool GameWindow::open(const Config& config) {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
         window_ =
             SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(1, config.width), std::max(1, config.height), flags);
@@ -84,7 +98,8 @@ bool GameWindow::open(const Config& config) {
         }
         context_ = SDL_GL_CreateContext(window_);
         if (context_) {
-            log()->info("context: {}", a.name);
+            log()->info("context: {}{}", a.name,
+                        samples > 1 ? fmt::format(", {}x multisampling", samples) : "");
             break;
         }
         log()->warn("no {} context: {}", a.name, SDL_GetError());
@@ -97,8 +112,13 @@ bool GameWindow::open(const Config& config) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    if (SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) != 0)
-        log()->info("swap interval not set ({}); frames are not synced", SDL_GetError());
+    paceFps_ = 0;
+    if (SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) != 0) {
+        if (config.vsync) paceFps_ = std::max(0, config.paceFps);
+        log()->info("swap interval not set ({}); {}", SDL_GetError(),
+                    paceFps_ > 0 ? fmt::format("frames paced to {} per second", paceFps_)
+                                 : std::string("frames not synced"));
+    }
     fullscreen_ = config.fullscreen;
     if (!renderer_->init()) {
         close();
@@ -122,6 +142,8 @@ void GameWindow::close() {
         window_ = nullptr;
     }
     if (ownsVideo_) {
+        // Pads the input opened must close before their subsystem goes.
+        input_.closeDevices();
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         ownsVideo_ = false;
@@ -253,9 +275,24 @@ void GameWindow::renderFrame() {
     r.checkErrors("frame");
 }
 
+void GameWindow::pace() {
+    // Without vsync (Xvfb's GLX) the loop would spin as fast as it can: sleep out the frame.
+    const std::uint64_t freq = SDL_GetPerformanceFrequency();
+    const std::uint64_t frame = freq / static_cast<std::uint64_t>(paceFps_);
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (lastSwap_ != 0 && now - lastSwap_ < frame) {
+        const auto waitMs = static_cast<Uint32>((frame - (now - lastSwap_)) * 1000 / freq);
+        if (waitMs > 0) SDL_Delay(waitMs);
+        now = SDL_GetPerformanceCounter();
+    }
+    // Keep the beat unless a frame ran long; then start again from now.
+    lastSwap_ = (lastSwap_ != 0 && now - lastSwap_ < 2 * frame) ? lastSwap_ + frame : now;
+}
+
 void GameWindow::draw() {
     if (!window_) return;
     renderFrame();
+    if (paceFps_ > 0) pace();
     SDL_GL_SwapWindow(window_);
     ++framesDrawn_;
 }

@@ -21,15 +21,20 @@ class ControlInput;
 
 class GameWindow {
   public:
+    // How to open the window.
     struct Config {
         int width = 1280;  // window size in SDL coordinates
         int height = 720;
         bool offscreen = false;   // SDL's offscreen driver with EGL: no display needed
         bool fullscreen = false;  // desktop fullscreen
         bool vsync = true;        // swap interval 1 (failure under Xvfb is ignored)
+        int paceFps = 60;         // when vsync was asked for but is not available: sleep to this
+        bool gles = false;        // ask for OpenGL ES 3.0 first (what phones have)
+        int msaaSamples = 0;      // multisampling (smoother edges; costly in software GL)
         std::string title = "Highway Rider";
     };
 
+    // A closed window drawing `host`'s cameras and canvases, feeding `input`.
     GameWindow(FrameHost& host, ControlInput& input);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
@@ -72,6 +77,7 @@ class GameWindow {
 
   private:
     void renderFrame();
+    void pace();
     void refreshSize();
 
     FrameHost& host_;
@@ -84,6 +90,8 @@ class GameWindow {
     bool ownsVideo_ = false;
     int ownScreenshotCount_ = 0;
     std::uint64_t framesDrawn_ = 0;
+    int paceFps_ = 0;  // 0: the swap keeps the rate (vsync) or nobody asked
+    std::uint64_t lastSwap_ = 0;
 };
 
 }  // namespace eng

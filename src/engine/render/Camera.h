@@ -62,6 +62,7 @@ class Camera : public Component {
     // The world point at window pixel (x, y) and distance z in front of the camera.
     glm::vec3 screenToWorldPoint(const glm::vec3& screen) const;
 
+    // Joins and leaves the camera list.
     void onEnable() override;
     void onDisable() override;
     ~Camera() override;

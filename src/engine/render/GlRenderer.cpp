@@ -359,6 +359,7 @@ struct GlRenderer::Impl {
 
     // Per-draw scratch, kept to avoid allocations.
     std::map<DrawKey, std::vector<glm::mat4>> groups;
+    std::map<DrawKey, float> groupNearest;  // distance from the camera to the nearest box
     std::vector<TransparentItem> transparent;
     std::vector<GroupRef> order;
     std::vector<glm::mat4> instanceData;
@@ -705,6 +706,7 @@ void GlRenderer::renderCamera(const Camera& camera, const FrameHost* host) {
     // Gather: opaque renderers grouped for instancing, transparent ones listed for sorting.
     const Frustum frustum(viewProj);
     d.groups.clear();
+    d.groupNearest.clear();
     d.transparent.clear();
     d.instanceData.clear();
     for (auto* r : MeshRenderer::all(host)) {
@@ -717,13 +719,21 @@ void GlRenderer::renderCamera(const Camera& camera, const FrameHost* host) {
         }
         d.gpuMesh(mesh);
         const glm::mat4& model = r->transform().localToWorld();
+        const Bounds& wb = r->worldBounds();
+        // Distance to the box, not its centre: a long road piece under the camera is near.
+        const glm::vec3 outside =
+            glm::max(glm::abs(camPos - wb.center) - wb.extents, glm::vec3(0.0f));
+        const float boxDistance = glm::length(outside);
         for (std::size_t s = 0; s < subs; ++s) {
             const Material* m = r->materialFor(s);
             if (m->transparent) {
                 float dist = glm::length(r->worldBounds().center - camPos);
                 d.transparent.push_back({dist, r, static_cast<std::uint32_t>(s), m});
             } else {
-                d.groups[{mesh.get(), static_cast<std::uint32_t>(s), m}].push_back(model);
+                const DrawKey key{mesh.get(), static_cast<std::uint32_t>(s), m};
+                d.groups[key].push_back(model);
+                auto [it, fresh] = d.groupNearest.emplace(key, boxDistance);
+                if (!fresh) it->second = std::min(it->second, boxDistance);
             }
         }
     }
@@ -736,10 +746,7 @@ void GlRenderer::renderCamera(const Camera& camera, const FrameHost* host) {
     // Near groups first, so early depth rejection spares the ground behind them.
     d.order.clear();
     for (auto& [key, mats] : d.groups) {
-        float nearest = 1e30f;
-        for (const auto& m : mats)
-            nearest = std::min(nearest, glm::length(glm::vec3(m[3]) - camPos));
-        d.order.push_back({key.material->renderQueue, nearest, &key, &mats});
+        d.order.push_back({key.material->renderQueue, d.groupNearest[key], &key, &mats});
     }
     std::sort(d.order.begin(), d.order.end(), [](const GroupRef& a, const GroupRef& b) {
         return a.queue != b.queue ? a.queue < b.queue : a.distance < b.distance;

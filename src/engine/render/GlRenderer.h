@@ -28,6 +28,7 @@ struct RenderStats {
 
 class GlRenderer {
   public:
+    // Holds no GL objects until init().
     GlRenderer();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;

@@ -28,6 +28,7 @@ class Light : public Component {
     // The direction the light travels (directional lights), world space.
     glm::vec3 direction() const;
 
+    // Joins and leaves the light list.
     void onEnable() override;
     void onDisable() override;
     ~Light() override;

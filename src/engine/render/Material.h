@@ -25,6 +25,7 @@ namespace eng {
 
 class Material {
   public:
+    // A material of one base colour.
     explicit Material(std::string name = {}, glm::vec4 color = glm::vec4(1.0f));
     // A copy with its own properties (Unity's "renderer.material" instance).
     std::shared_ptr<Material> clone() const;
@@ -34,6 +35,7 @@ class Material {
 
     // The colour of a property; unset colours read white.
     glm::vec4 color(std::string_view property = "_Color") const;
+    // Sets a colour property.
     void setColor(std::string_view property, glm::vec4 value);
     // Shorthand for "_Color".
     void setColor(glm::vec4 value) { setColor("_Color", value); }
@@ -42,10 +44,12 @@ class Material {
 
     // A float property; unset floats read `fallback`.
     float getFloat(std::string_view property, float fallback = 0.0f) const;
+    // Sets a float property.
     void setFloat(std::string_view property, float value);
 
     // The texture of a property, or null.
     std::shared_ptr<Texture> texture(std::string_view property = "_MainTex") const;
+    // Sets a texture property (null clears it).
     void setTexture(std::string_view property, std::shared_ptr<Texture> texture);
     // Shorthand for "_MainTex".
     std::shared_ptr<Texture> mainTexture() const { return texture("_MainTex"); }

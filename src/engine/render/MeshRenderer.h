@@ -16,6 +16,7 @@ class FrameHost;
 
 class MeshRenderer : public Component {
   public:
+    // An empty renderer (set the mesh and materials later).
     MeshRenderer() = default;
     // A renderer of `mesh` with `material` on every submesh.
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
@@ -24,6 +25,7 @@ class MeshRenderer : public Component {
     static std::vector<MeshRenderer*> all(const FrameHost* host = nullptr);
 
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+    // Replaces the mesh.
     void setMesh(std::shared_ptr<Mesh> mesh);
     // The first material, or null.
     const std::shared_ptr<Material>& material() const;
@@ -31,6 +33,7 @@ class MeshRenderer : public Component {
     void setMaterial(std::shared_ptr<Material> material);
     // Materials per submesh; a submesh past the list uses the last material.
     const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
+    // Sets one material per submesh (nulls are dropped).
     void setMaterials(std::vector<std::shared_ptr<Material>> materials);
     // The material of submesh `i` (the last one for i past the list), or null.
     Material* materialFor(std::size_t i) const;
@@ -40,6 +43,7 @@ class MeshRenderer : public Component {
     // True while some enabled camera's view holds the bounds (as of the last frame's check).
     bool isVisible() const { return visible_; }
 
+    // Joins and leaves the renderer list.
     void onEnable() override;
     void onDisable() override;
     ~MeshRenderer() override;

@@ -14,6 +14,7 @@ class VisibilitySystem : public FrameSystem {
   public:
     // Joins `host`'s frame; leaves it on destruction.
     explicit VisibilitySystem(FrameHost& host);
+    // Leaves the host's frame.
     ~VisibilitySystem() override;
     VisibilitySystem(const VisibilitySystem&) = delete;
     VisibilitySystem& operator=(const VisibilitySystem&) = delete;

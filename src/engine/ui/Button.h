@@ -23,6 +23,7 @@ class Button : public Selectable {
     // Number of clicks delivered since start.
     int clickCount() const { return clicks_; }
 
+    // A click or submit presses it.
     void pointerClick(const PointerEvent& e) override;
     void submit() override;
 

@@ -18,16 +18,16 @@ std::vector<Canvas*>& registry() {
     return list;
 }
 
-void walk(const GameObject& o, const std::function<void(Graphic&)>& f, bool root) {
+// Depth first, parents before children: the draw order. A nested canvas draws as part of its
+// parent.
+void walk(const GameObject& o, const std::function<void(Graphic&)>& f) {
     if (!o.activeInHierarchy()) return;
-    // A nested canvas draws as part of its parent.
-    (void)root;
     for (const auto& c : o.components()) {
         if (c->isDestroyed() || !c->enabled()) continue;
         if (auto* g = dynamic_cast<Graphic*>(c.get())) f(*g);
     }
     for (const GameObject* child : o.children())
-        walk(*child, f, false);
+        walk(*child, f);
 }
 }  // namespace
 
@@ -130,7 +130,7 @@ bool Canvas::screenToCanvasPoint(glm::vec2 screen, glm::vec2& out) const {
 }
 
 void Canvas::forEachGraphic(const std::function<void(Graphic&)>& f) const {
-    walk(gameObject(), f, true);
+    walk(gameObject(), f);
 }
 
 void Canvas::buildDrawList(DrawList2D& list) const {

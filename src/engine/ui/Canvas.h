@@ -66,6 +66,7 @@ class Canvas : public Component {
     // Appends the canvas's triangles to `list` in draw space.
     void buildDrawList(DrawList2D& list) const;
 
+    // Joins and leaves the canvas list.
     void onEnable() override;
     void onDisable() override;
     ~Canvas() override;

@@ -229,11 +229,6 @@ void EventSystem::update() {
         if (!m || !m->isActiveAndEnabled()) continue;
         host().guarded(*m, "process", [&] { m->process(*this, *in); });
     }
-    // Pointers whose widget was hovered but no module re-reported them keep no highlight.
-    for (auto& [id, st] : pointers_) {
-        if (auto* h = st.hovered.get(); h && h->isInteractable() && id == kMousePointer)
-            h->setHovered(true);
-    }
 }
 
 }  // namespace eng

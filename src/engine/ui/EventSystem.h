@@ -45,6 +45,7 @@ class EventSystem : public Component {
 
     // The selected widget (keyboard and gamepad focus), or null.
     Selectable* selected() const { return selected_.get(); }
+    // Moves the focus (null: none).
     void setSelected(Selectable* s);
 
     // ---- used by the input modules ----
@@ -61,6 +62,7 @@ class EventSystem : public Component {
     // The reverse.
     static glm::vec2 toInputCoordinates(glm::vec2 p);
 
+    // Runs the enabled input modules.
     void update() override;
     void onEnable() override;
     void onDisable() override;

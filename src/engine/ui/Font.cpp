@@ -100,7 +100,6 @@ const Font::Atlas* Font::atlas(int pixelSize) {
         std::make_shared<Texture>(side, side, std::move(rgba), "font " + std::to_string(pixelSize));
     a->texture->wrap = WrapMode::Clamp;
     a->texture->filter = FilterMode::Bilinear;
-    const float inv = 1.0f / static_cast<float>(side);
     for (int i = 0; i < count; ++i) {
         float px = 0, py = 0;
         stbtt_aligned_quad q;
@@ -109,7 +108,6 @@ const Font::Atlas* Font::atlas(int pixelSize) {
         // stb's quads are y down from the baseline; ours are y up.
         g.quad = Rect{q.x0, -q.y1, q.x1 - q.x0, q.y1 - q.y0};
         g.uv = Rect{q.s0, 1.0f - q.t1, q.s1 - q.s0, q.t1 - q.t0};
-        (void)inv;
         g.advance = packed[static_cast<std::size_t>(i)].xadvance;
         a->glyphs.push_back(g);
     }

@@ -18,8 +18,10 @@ namespace eng {
 
 class Font {
   public:
+    // Debian's DejaVu fonts (fonts-dejavu-core).
     static constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // The characters the atlases cover.
     static constexpr char32_t kFirstChar = 0x20;
     static constexpr char32_t kLastChar = 0xFF;
 

@@ -24,6 +24,7 @@ class GazeInputModule : public UiInputModule {
     // The widget looked at, or null.
     Selectable* target() const { return target_.get(); }
 
+    // Points at the view centre and counts the dwell.
     void process(EventSystem& events, ControlInput& input) override;
 
   private:

@@ -21,6 +21,7 @@ class Image : public Graphic {
     float fillAmount = 1.0f;                   // 0..1
     bool fillFromEnd = false;                  // fill from the right / top / counter-clockwise
 
+    // Appends the (partly filled) rectangle.
     void populate(DrawList2D& list, const Canvas& canvas) const override;
 };
 

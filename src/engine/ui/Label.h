@@ -13,6 +13,7 @@ namespace eng {
 
 class Label : public Graphic {
   public:
+    // Labels let the pointer through by default (to the button under them).
     Label() { raycastTarget = false; }
     explicit Label(std::string t, float size = 24.0f) : text(std::move(t)), fontSize(size) {
         raycastTarget = false;
@@ -38,6 +39,7 @@ class Label : public Graphic {
     // The text block's size at the effective size, canvas units.
     glm::vec2 preferredSize() const;
 
+    // Appends shadow, outline and text glyphs.
     void populate(DrawList2D& list, const Canvas& canvas) const override;
 };
 

@@ -12,6 +12,7 @@ class NavigationInputModule : public UiInputModule {
     float repeatRate = 0.12f;     // seconds between repeats
     float stickThreshold = 0.5f;  // stick deflection that counts as a direction
 
+    // Moves, repeats, submits and cancels.
     void process(EventSystem& events, ControlInput& input) override;
 
   private:

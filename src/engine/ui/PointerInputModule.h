@@ -7,6 +7,7 @@ namespace eng {
 
 class PointerInputModule : public UiInputModule {
   public:
+    // Reports the pointer with its primary button.
     void process(EventSystem& events, ControlInput& input) override;
 };
 

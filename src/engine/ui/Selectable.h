@@ -57,6 +57,7 @@ class Selectable : public Component {
 
     // ---- called by the event system ----
     virtual void pointerDown(const PointerEvent& e);
+    // The pointer that went down on it was released (anywhere).
     virtual void pointerUp(const PointerEvent& e);
     // Press and release on this widget: the click.
     virtual void pointerClick(const PointerEvent& e) { (void)e; }
@@ -72,6 +73,7 @@ class Selectable : public Component {
     void setHovered(bool on) { hovered_ = on; }
     void setSelected(bool on) { selected_ = on; }
 
+    // Finds the target graphic, joins the widget list, applies the state tint.
     void awake() override;
     void onEnable() override;
     void onDisable() override;

@@ -25,8 +25,10 @@ class Slider : public Selectable {
     void setRange(float min, float max);
     // The value as 0..1 of the range.
     float normalizedValue() const;
+    // Sets the value from 0..1 of the range.
     void setNormalizedValue(float t, bool notify = true);
 
+    // Pointer and navigation handling (see Selectable).
     void pointerDown(const PointerEvent& e) override;
     void drag(const PointerEvent& e) override;
     bool move(MoveDirection d) override;

@@ -31,6 +31,7 @@ class TextMesh3D : public Component {
     // Rebuilds the mesh now (done automatically when a setting changed).
     void rebuild();
 
+    // Adds the renderer if missing; rebuilds when a setting changed.
     void awake() override;
     void lateUpdate() override;
 

@@ -18,6 +18,7 @@ class Toggle : public Selectable {
     // Sets the state; listeners hear it when it changes and `notify` is true.
     void setIsOn(bool on, bool notify = true);
 
+    // A click or submit flips it.
     void pointerClick(const PointerEvent& e) override;
     void submit() override;
     void awake() override;

@@ -8,6 +8,7 @@ namespace eng {
 
 class TouchInputModule : public UiInputModule {
   public:
+    // Reports each touch as its own pointer.
     void process(EventSystem& events, ControlInput& input) override;
 };
 

@@ -17,6 +17,7 @@
 #include <stb_image.h>
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +32,20 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace eng {
 namespace {
 
+// Keeps every library loaded so far (the GL stack SDL opened) mapped until exit.
+void pinLoadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const auto& n : names)
+        dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 class OffscreenRender : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -43,13 +58,17 @@ class OffscreenRender : public ::testing::Test {
         cfg.height = kHeight;
         cfg.offscreen = true;
         cfg.vsync = false;
+        cfg.gles = gles_;
         if (!window_->open(cfg))
             GTEST_SKIP() << "offscreen GL (SDL offscreen driver + EGL) is not available";
+        pinLoadedLibraries();
         ASSERT_EQ(Screen::width(), kWidth);
         ASSERT_EQ(Screen::height(), kHeight);
     }
     void TearDown() override {
         window_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir(), ec);
         Screen::reset();
         RenderSettings::current().reset();
     }
@@ -78,6 +97,7 @@ class OffscreenRender : public ::testing::Test {
         return d;
     }
 
+    bool gles_ = false;
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 180;
     FrameHost host_;
@@ -255,6 +275,57 @@ TEST_F(OffscreenRender, ScreenshotFileReadsBackAsTheFrame) {
     EXPECT_EQ(data[3], 255);
     stbi_image_free(data);
     EXPECT_FALSE(window_->saveScreenshot(dir() / "no-such-dir" / "x.png"));
+}
+
+TEST_F(OffscreenRender, ResizeChangesTheDrawableAndTheScreenshot) {
+    makeCamera();
+    window_->setSize(200, 100);
+    EXPECT_EQ(Screen::width(), 200);
+    EXPECT_EQ(Screen::height(), 100);
+    host_.runFrame(1.0 / 60);
+    window_->draw();
+    const auto file = dir() / "small.png";
+    ASSERT_TRUE(window_->saveScreenshot(file));
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 100);
+    stbi_image_free(data);
+}
+
+// The same shaders built as GLSL ES 3.00, as phones will run them.
+class OffscreenRenderEs : public OffscreenRender {
+  protected:
+    void SetUp() override {
+        gles_ = true;
+        OffscreenRender::SetUp();
+    }
+};
+
+TEST_F(OffscreenRenderEs, LitFoggedTexturedSceneDrawsWithEsShaders) {
+    Camera& cam = makeCamera();
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    auto& rs = RenderSettings::current();
+    rs.fog = true;
+    rs.fogMode = FogMode::Exponential;
+    rs.fogDensity = 0.001f;
+    host_.createObject("sun").addComponent<Light>();
+    auto& lamp = host_.createObject("lamp");
+    lamp.transform().setPosition({0, 0, -1});
+    lamp.addComponent<Light>().type = LightType::Point;
+    auto mat = std::make_shared<Material>("red", glm::vec4(1, 0, 0, 1));
+    mat->setMainTexture(Texture::solid({1, 1, 1, 1}));
+    mat->setFloat("_Specular", 0.5f);
+    host_.createObject("quad").addComponent<MeshRenderer>(MeshBuilder::quad(2, 2), mat);
+    host_.runFrame(1.0 / 60);
+    auto px = drawAndRead();
+    EXPECT_TRUE(window_->renderer().checkErrors("test"));
+    const glm::ivec4 c = pixel(px, kWidth / 2, kHeight / 2);
+    EXPECT_GT(c.r, 100);
+    EXPECT_LT(c.g, c.r / 2);
+    expectNear(pixel(px, 2, 2), {0, 0, 0}, 1, "the clear colour");
 }
 
 }  // namespace

@@ -70,11 +70,9 @@ TEST_F(UiScript, TapAimsAtTheProjectedCentreOfTheObjectsRenderers) {
     EXPECT_NEAR(p.y, want.y, 1e-3);
     bike.transform().setPosition({0, 0, -10});
     EXPECT_NE(uiTapPoint(host_, "Bike", p).find("behind"), std::string::npos);
-    // The tap lands as a touch the game can read.
+    // The tap lands where the game's ray casts will look.
     bike.transform().setPosition({0, 0, 10});
-    std::vector<glm::vec2> began;
     EXPECT_EQ(uiTapCommand(ctx_, {"Bike"}), "");
-    (void)began;
     EXPECT_FLOAT_EQ(input_.pointerPosition().x, want.x);
 }
 
