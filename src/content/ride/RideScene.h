@@ -12,6 +12,11 @@
 #include "engine/scenes/SceneDirector.h"
 #include "game/ride/GamePlayController.h"
 
+namespace game {
+class SoundController;
+class UIControl;
+}  // namespace game
+
 namespace content {
 
 // Lane centres of the road, left to right (the first two carry oncoming traffic in two-way
@@ -26,6 +31,10 @@ struct RideSceneContext {
     eng::GameObject* directorObject = nullptr;  // holds the GamePlayController
     game::GamePlayController* director = nullptr;
     eng::GameObject* hudCanvas = nullptr;  // the HUD's screen canvas, once RideHud made it
+    game::BannerConroller* bannerConroller = nullptr;  // made by RideCore; the HUD may give it
+                                                       // real overlay widgets
+    game::SoundController* sound = nullptr;            // the scene's cue player, made by RideCore
+    game::UIControl* hud = nullptr;                    // the HUD, once RideHud made it
 };
 
 // Each part of the scene; see the list above.

@@ -1,36 +1,360 @@
 #include "game/hud/UIControl.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Current.h"
 #include "engine/core/FrameHost.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/ControlInput.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scenes/SceneDirector.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GazeInputModule.h"
+#include "game/ads/AdsManagerAdmob.h"
+#include "game/ads/BannerConroller.h"
+#include "game/audio/SoundController.h"
+#include "game/cameras/BIKECamera.h"
+#include "game/hud/HudText.h"
+#include "game/hud/NitrousIndicator.h"
+#include "game/hud/btnRace.h"
+#include "game/progress/BIKESelection.h"
 #include "game/ride/GamePlayController.h"
+#include "game/ride/playerBIKEControl.h"
+#include "game/vr/vrConfig.h"
 
 namespace game {
 
 eng::Ref<UIControl> UIControl::Static;
 bool UIControl::isBrakesOn = false;
 
+namespace {
+
+auto hudLog() {
+    return eng::logger("hud");
+}
+
+int settingInt(const char* key, int fallback) {
+    auto* store = eng::current<eng::SettingsStore>();
+    return store ? store->getInt(key, fallback) : fallback;
+}
+
+void setActive(const eng::Ref<eng::GameObject>& object, bool on) {
+    if (auto* o = object.get()) o->setActive(on);
+}
+
+void loadScene(std::string_view name) {
+    auto* director = eng::SceneDirector::current();
+    if (!director) {
+        hudLog()->error("cannot load '{}': no scene director", name);
+        return;
+    }
+    if (!director->load(name)) hudLog()->error("cannot load '{}'", name);
+}
+
+}  // namespace
+
 void UIControl::bind(eng::Binder<UIControl>& b) {
     b.instance("Static", &Static);
     b.value("isBrakesOn", &isBrakesOn);
     b.value("neddleIndex", &UIControl::neddleIndex);
+    b.value("pauseflag", &UIControl::pauseflag);
     b.getter("ControlType", [](UIControl& u) { return u.GetControllType(); });
+    b.getter("hitName", [](UIControl& u) {
+        return u.hit && u.hit->gameObject ? u.hit->gameObject->name() : std::string();
+    });
+    b.getter("masterVolume", [](UIControl&) {
+        auto* audio = eng::current<eng::AudioEngine>();
+        return audio ? audio->masterVolume() : 1.0f;
+    });
+    b.method("showCoinAwardMessage", &UIControl::showCoinAwardMessage);
+    b.method("LoadingBg", &UIControl::LoadingBg);
+    b.method("pauseSequence", &UIControl::pauseSequence);
 }
 
 void UIControl::onEnable() {
     Static.reset(this);
+    playerBIKEControl::gameEnded.subscribe(this, [this] { onGameEnd(); });
     if (auto* director = host().findObjectOfType<GamePlayController>()) {
         director->gameObject().sendMessage("OnGameStart");
     } else {
-        eng::logger("hud")->error("ride start: no run director in the scene");
+        hudLog()->error("ride start: no run director in the scene");
+    }
+    setActive(controlButtons, GetControllType() == 2);
+}
+
+void UIControl::onDisable() {
+    playerBIKEControl::gameEnded.unsubscribe(this);
+}
+
+void UIControl::start() {
+    if (settingInt("VR", 0) == 0) {
+        if (auto* banner = bannerConroller.get()) banner->ShowAdsOnDemand();
     }
 }
 
 int UIControl::GetControllType() const {
-    if (auto* store = eng::current<eng::SettingsStore>()) return store->getInt("ControlType", 2);
-    return 2;
+    return settingInt("ControlType", 2);
+}
+
+void UIControl::update() {
+    drawReadouts();
+    pointerButtons();
+    keys();
+    if (headset()) headsetTilt();
+    turnNeedle();
+}
+
+void UIControl::drawReadouts() {
+    const float fuel = playerBIKEControl::bikeFuel;
+    if (auto* slider = fuelSlider.get()) slider->setValue(fuel, false);
+    if (auto* label = txtFuel.get()) label->text = HudText::whole(fuel);
+    if (auto* label = txtScore.get()) label->text = std::to_string(GamePlayController::score);
+    if (auto* label = txtDistance.get())
+        label->text = HudText::kilometres(GamePlayController::distanceTravelled);
+    if (auto* label = txtSpeed.get()) label->text = std::to_string(GamePlayController::speed);
+    if (GamePlayController::isGameEnded) {
+        for (auto* label : {txtScore.get(), txtDistance.get(), txtSpeed.get()}) {
+            if (label) label->text.clear();
+        }
+    }
+}
+
+eng::Camera* UIControl::rayCamera() const {
+    if (auto* cam = UICamera.get(); cam && cam->isActiveAndEnabled()) return cam;
+    return eng::Camera::main();
+}
+
+std::optional<eng::RaycastHit> UIControl::castButtonRay(glm::vec2 screen) {
+    auto* cam = rayCamera();
+    auto* world = eng::PhysicsWorld::of(host());
+    if (!cam || !world) return std::nullopt;
+    world->syncTransforms();
+    const eng::Ray ray = cam->screenPointToRay(screen);
+    return world->raycast(ray.origin, ray.direction, kButtonRayLength);
+}
+
+void UIControl::setTexture(eng::MeshRenderer* renderer,
+                           const std::vector<std::shared_ptr<eng::Texture>>& textures,
+                           std::size_t i) {
+    if (!renderer || i >= textures.size()) return;
+    if (auto* material = renderer->materialFor(0)) material->setMainTexture(textures[i]);
+}
+
+void UIControl::playClick() {
+    if (auto* sound = SoundController::Static.get()) sound->swithAudioSources(sound->clickSound);
+}
+
+void UIControl::pointerButtons() {
+    auto* input = eng::current<eng::ControlInput>();
+    if (!input) return;
+    const glm::vec2 screen = eng::EventSystem::fromInputCoordinates(input->pointerPosition());
+
+    if (input->pointerDown(0)) {
+        hit = castButtonRay(screen);
+        if (hit && hit->gameObject) {
+            playClick();
+            const std::string& name = hit->gameObject->name();
+            if (name == "NitrousButton" && NitrousIndicator::NitrousCount > 1.0f) {
+                if (auto* nitrous = NitrousIndicator::Static.get()) nitrous->isNitrousOn = true;
+                setTexture(nitrousButtonRenderer.get(), nitrousButton, 1);
+            }
+            if (name == "BrakeButton") {
+                isBrakesOn = true;
+                btnRace::brakeHeld = true;
+                setTexture(brakeRenderer.get(), brakeButtonTex, 1);
+            }
+            if (name == "RaceButton") btnRace::throttleHeld = true;
+        }
+    }
+
+    if (input->pointerUp(0)) {
+        setTexture(nitrousButtonRenderer.get(), nitrousButton, 0);
+        setTexture(brakeRenderer.get(), brakeButtonTex, 0);
+        if (buttonRenders.size() > 2) setTexture(buttonRenders[2].get(), buttonTex, 0);
+        isBrakesOn = false;
+        btnRace::brakeHeld = false;
+        btnRace::throttleHeld = false;
+        auto released = castButtonRay(screen);
+        if (released && released->gameObject && released->gameObject->name() == "NitrousButton") {
+            if (auto* nitrous = NitrousIndicator::Static.get()) nitrous->isNitrousOn = false;
+            playerBIKEControl::isDoubleSpeed = 1.0f;
+        }
+        for (auto& r : buttonRenders)
+            setTexture(r.get(), buttonTex, 0);
+    }
+}
+
+void UIControl::keys() {
+    auto* input = eng::current<eng::ControlInput>();
+    if (!input) return;
+    auto* nitrous = NitrousIndicator::Static.get();
+
+    // Presses and releases are taken from changes of the held state, so a key that went down
+    // before the frame began still counts.
+    const bool nitrousKey = input->key(SDLK_n) || input->gamepadButton(kPadNitrous);
+    if (!nitrousKey && nitrousKeyHeld_) {
+        if (nitrous) nitrous->isNitrousOn = false;
+        playerBIKEControl::isDoubleSpeed = 1.0f;
+    }
+    if (nitrousKey && !nitrousKeyHeld_) {
+        if (nitrous && NitrousIndicator::NitrousCount > 1.0f) nitrous->isNitrousOn = true;
+    }
+    nitrousKeyHeld_ = nitrousKey;
+
+    // The brake keys and the pad's brake light the brake (smoke, sound, needle).
+    const bool brakeKey = input->key(SDLK_DOWN) || input->key(SDLK_s) || input->key(SDLK_SPACE) ||
+                          input->gamepadButton(btnRace::kPadBrake);
+    if (brakeKey && !brakeKeyHeld_) {
+        isBrakesOn = true;
+        setTexture(brakeRenderer.get(), brakeButtonTex, 1);
+    }
+    if (!brakeKey && brakeKeyHeld_) {
+        isBrakesOn = false;
+        setTexture(brakeRenderer.get(), brakeButtonTex, 0);
+    }
+    brakeKeyHeld_ = brakeKey;
+
+    // Space has no axis of its own, so it holds the brake factor through the held flag.
+    const bool space = input->key(SDLK_SPACE);
+    if (space != spaceHeld_) btnRace::brakeHeld = space;
+    spaceHeld_ = space;
+
+    if (input->key(SDLK_ESCAPE) || input->gamepadButton(kPadPause)) pauseSequence();
+}
+
+void UIControl::headsetTilt() {
+    auto* input = eng::current<eng::ControlInput>();
+    if (!input) return;
+    const float z = input->acceleration().z;
+    if (auto* nitrous = NitrousIndicator::Static.get()) nitrous->isNitrousOn = z > kTiltNitrous;
+    playerBIKEControl::isDoubleSpeed = 1.0f;
+    isBrakesOn = z < kTiltBrake;
+}
+
+void UIControl::turnNeedle() {
+    auto* needle = speedoMeterNeedle.get();
+    if (!needle || needleRotations.empty()) return;
+    const std::size_t i =
+        static_cast<std::size_t>(std::max(0, neddleIndex)) % needleRotations.size();
+    const float target = needleRotations[i] + static_cast<float>(BIKESelection::BIKEIndex) +
+                         static_cast<float>(host().random().range(-3, 2));
+    const glm::quat to = eng::math::euler({0.0f, 0.0f, target});
+    needle->transform().setRotation(
+        eng::math::slerp(needle->transform().rotation(), to, kNeedleFollow));
+}
+
+void UIControl::showCoinAwardMessage() {
+    auto* message = messageParent.get();
+    if (message && message->activeSelf()) return;
+    ++GamePlayController::overTakes;
+    if (auto* label = coinMessageText.get())
+        label->text = std::to_string(GamePlayController::overTakes);
+    if (message) message->setActive(true);
+}
+
+void UIControl::OnClickGG(eng::GameObject& button) {
+    playClick();
+    const std::string& name = button.name();
+    hudLog()->info("button '{}'", name);
+    if (name == "Restart") {
+        host().setTimeScale(1.0);
+        GamePlayController::isGameEnded = false;
+        loadScene(host().sceneName());
+    } else if (name == "MainMenu") {
+        if (auto* banner = bannerConroller.get()) {
+            eng::FrameHost* h = &host();
+            banner->HideAds([h] { h->setTimeScale(1.0); }, false);
+        }
+        loadScene("mainMenu");
+    } else if (name == "Resume") {
+        pauseflag = false;
+        host().setTimeScale(1.0);
+        setMasterVolume(1.0f);
+        if (headset()) {
+            if (auto* vr = host().findObjectOfType<vrConfig>()) {
+                vr->invoke("setNormalCanvasonPause", 0.0f);
+            }
+        }
+        setActive(pauseMenu, false);
+        showReadoutGroups(true);
+        if (auto* banner = bannerConroller.get()) banner->ShowAdsOnDemand();
+    } else if (name == "btnPause" || name == "btnCamera") {
+        pauseSequence();
+    } else if (name == "btnChangeCamera") {
+        if (auto* camera = host().findObjectOfType<BIKECamera>()) {
+            camera->invoke("ChangeCamera");
+        } else {
+            hudLog()->warn("camera button: no ride camera");
+        }
+    }
+}
+
+void UIControl::pauseSequence() {
+    if (pauseflag) return;
+    pauseflag = true;
+    hudLog()->info("pause");
+    if (auto* events = eng::EventSystem::current(&host())) {
+        if (auto* gaze = events->getComponent<eng::GazeInputModule>()) gaze->setEnabled(false);
+    }
+    if (auto* banner = bannerConroller.get()) {
+        eng::Ref<UIControl> self(this);
+        banner->HideAds(
+            [self] {
+                auto* ads = AdsManagerAdmob::Instance.get();
+                auto after = [self] {
+                    if (auto* hud = self.get()) hud->afterAd();
+                };
+                if (ads) {
+                    ads->ShowInterstitial(after);
+                } else {
+                    hudLog()->warn("pause: no ad manager; the menu shows at once");
+                    after();
+                }
+            },
+            false);
+    }
+    if (headset()) {
+        setMasterVolume(0.0f);
+        if (auto* vr = host().findObjectOfType<vrConfig>()) {
+            vr->invoke("setNormalCanvasonPause", 1.0f);
+        }
+        setActive(pauseMenuVR, true);
+        host().setTimeScale(0.0);
+    }
+}
+
+void UIControl::afterAd() {
+    if (!headset()) {
+        setActive(pauseMenu, true);
+        host().setTimeScale(0.0);
+    }
+    setMasterVolume(0.0f);
+    showReadoutGroups(false);
+}
+
+void UIControl::LoadingBg() {
+    loadScene(host().sceneName());
+    setActive(Loading, false);
+}
+
+void UIControl::onGameEnd() {
+    setActive(pauseMenu, false);
+    showReadoutGroups(false);
+}
+
+void UIControl::showReadoutGroups(bool on) {
+    setActive(coinIngameCointainer, on);
+    setActive(distanceInGameContainer, on);
+    setActive(NitrousUiParent, on);
+}
+
+bool UIControl::headset() const {
+    return settingInt("VR", 0) == 1;
+}
+
+void UIControl::setMasterVolume(float volume) {
+    if (auto* audio = eng::current<eng::AudioEngine>()) audio->setMasterVolume(volume);
 }
 
 }  // namespace game

@@ -55,13 +55,13 @@ void btnRace::start() {
     }
 }
 
-// Keys and the gamepad stand in for the HUD's own button handling until it reads them itself.
+// Keys reach the factors through the "Vertical" axis (Up/W, Down/S) and through the held flags
+// the HUD sets (its drive buttons and the Space key); the pad is read here.
 bool btnRace::throttleInput() const {
     if (racePressed || throttleHeld) return true;
     auto* input = eng::current<eng::ControlInput>();
     if (!input) return false;
-    return input->key(SDLK_UP) || input->key(SDLK_w) || input->axis("Vertical") > 0 ||
-           input->gamepadButton(eng::kPadLeftShoulder);
+    return input->axis("Vertical") > 0 || input->gamepadButton(kPadThrottle);
 }
 
 bool btnRace::brakeInput() const {
@@ -70,8 +70,7 @@ bool btnRace::brakeInput() const {
     if (!input) return false;
     // The brake has its own pad button: reading the throttle's button 4 here too would brake
     // whenever the player accelerates with the pad.
-    return input->key(SDLK_DOWN) || input->key(SDLK_s) || input->key(SDLK_SPACE) ||
-           input->axis("Vertical") < 0 || input->gamepadButton(eng::kPadRightShoulder);
+    return input->axis("Vertical") < 0 || input->gamepadButton(kPadBrake);
 }
 
 void btnRace::update() {

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/input/GamepadSet.h"
 
 namespace game {
 
@@ -26,6 +27,11 @@ class btnRace : public eng::Component {
     // Head pitch below which the headset brakes.
     static constexpr float kHeadBrakePitch = -0.1f;
 
+    // Pad button that throttles (left shoulder).
+    static constexpr int kPadThrottle = eng::kPadLeftShoulder;
+    // Pad button that brakes (right shoulder), apart from the throttle's.
+    static constexpr int kPadBrake = eng::kPadRightShoulder;
+
     // The names scripts use.
     static void bind(eng::Binder<btnRace>& b);
 
@@ -41,9 +47,9 @@ class btnRace : public eng::Component {
     static float bikeBrakeMax;    // brake target: the bike's largest divisor (set at ride start)
     static float bikeBrakeValue;  // current brake divisor (1 = no braking)
 
-    // ---- class-wide held flags, set by the HUD's drive buttons while they are pressed ----
+    // ---- class-wide held flags, set by the HUD every frame ----
     static bool throttleHeld;  // the on-screen throttle is pressed
-    static bool brakeHeld;     // the on-screen brake is pressed
+    static bool brakeHeld;     // the on-screen brake or the Space key is held
 
     // ---- fields ----
     float bikeSpeedMin = 1.0f;           // the throttle's idle level

@@ -19,7 +19,9 @@
 #include "game/hud/UIControl.h"
 #include "game/hud/btnRace.h"
 #include "game/progress/BIKESelection.h"
+#include "game/progress/ProgressKeys.h"
 #include "game/ride/GamePlayController.h"
+#include "game/ride/coinControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +98,8 @@ void playerBIKEControl::bind(eng::Binder<playerBIKEControl>& b) {
     b.method("BikeCrashScnarionDynamite", &playerBIKEControl::BikeCrashScnarionDynamite);
     b.method("showNitrousParticle", &playerBIKEControl::showNitrousParticle);
     b.method("hideNitrousParticle", &playerBIKEControl::hideNitrousParticle);
+    b.method("EndMagnetPower", &playerBIKEControl::EndMagnetPower);
+    b.method("switchoffmagnet", &playerBIKEControl::switchoffmagnet);
 }
 
 void playerBIKEControl::awake() {
@@ -413,6 +417,71 @@ void playerBIKEControl::bringBikeToGround() {
     }
     isbikefalldown = true;
     isUsingNitrous = false;
+}
+
+// ---------------------------------------------------------------- pickups and hazards
+
+void playerBIKEControl::onTriggerEnter(eng::Collider& other) {
+    eng::GameObject& o = other.gameObject();
+    const std::string& tag = o.tag();
+    const std::string& name = o.name();
+    auto has = [](const std::string& text, const char* word) {
+        return text.find(word) != std::string::npos;
+    };
+    auto play = [](eng::AudioClipPtr SoundController::*clip) {
+        if (auto* sound = SoundController::Static.get()) {
+            sound->swithAudioSources(sound->*clip);
+        } else {
+            rideLog()->warn("pickup: no sound controller");
+        }
+    };
+
+    if (has(tag, "coin")) {
+        if (auto* coin = o.getComponent<coinControl>()) coin->moveToPlayer = true;
+        // The coin keeps flying to the bike with no trigger left to touch again.
+        host().destroy(other);
+        GamePlayController::collectedCoinsCounts += 1;
+    } else if (has(name, "Magnet")) {
+        host().destroy(o);
+        switchOnMagnetPower.raise();
+        const int bought = settingInt(keys::kMagnetCount.data(), keys::kMagnetCountDefault);
+        schedule("EndMagnetPower", magnetPowerTime + static_cast<float>(bought));
+        play(&SoundController::pickUpSound);
+    } else if (has(name, "InstantNitrous")) {
+        host().destroy(o);
+        NitrousIndicator::NitrousCount += kInstantNitrous;
+        play(&SoundController::pickUpSound);
+    } else if (has(tag, "Dynamite100")) {
+        play(&SoundController::dynamiteSound);
+        explodeAt(o);
+        host().destroy(o);
+        BikeCrashScnarionDynamite();
+    } else if (has(tag, "Dynamite50") || has(tag, "Dynamite25")) {
+        play(&SoundController::dynamiteSound);
+        explodeAt(o);
+        bikeFuel -= has(tag, "Dynamite50") ? 50.0f : 25.0f;
+        host().destroy(o);
+    } else if (has(tag, "Fuel")) {
+        play(&SoundController::gasPickup);
+        bikeFuel += kFuelCan;
+        host().destroy(o);
+    }
+}
+
+void playerBIKEControl::explodeAt(const eng::GameObject& hazard) {
+    if (!explosionParticle) {
+        rideLog()->warn("dynamite: the bike has no explosion effect");
+        return;
+    }
+    host().instantiate(explosionParticle, hazard.transform().position(), glm::quat(1, 0, 0, 0));
+}
+
+void playerBIKEControl::EndMagnetPower() {
+    switchOFFMagnetPower.raise();
+}
+
+void playerBIKEControl::switchoffmagnet() {
+    EndMagnetPower();
 }
 
 }  // namespace game

@@ -47,6 +47,8 @@ class playerBIKEControl : public eng::Component {
     void update() override;
     // A traffic vehicle crashes the bike.
     void onCollisionEnter(eng::Collision& contact) override;
+    // A pickup or hazard touched: coin, magnet, instant nitrous, dynamite or fuel can.
+    void onTriggerEnter(eng::Collider& other) override;
 
     // ---- class-wide ride state; kept across scene loads ----
     static float CurrentBikeSpeed;             // forward speed when the last drive step began
@@ -97,6 +99,15 @@ class playerBIKEControl : public eng::Component {
     void bringBikeToGround();
     // The crash without a vehicle (the heaviest dynamite).
     void BikeCrashScnarionDynamite();
+    // Magnet power ends (timer "EndMagnetPower"; each magnet schedules its own).
+    void EndMagnetPower();
+    // The same as EndMagnetPower, for controls.
+    void switchoffmagnet();
+
+    // Nitrous reserve an instant-nitrous pickup adds.
+    static constexpr float kInstantNitrous = 30.0f;
+    // Fuel a fuel can adds.
+    static constexpr float kFuelCan = 10.0f;
 
     // Top throttle level for speed stat s; `current` when s is above 1.
     static float speedLevelFor(float s, float current);
@@ -110,6 +121,7 @@ class playerBIKEControl : public eng::Component {
     void crashCommon();
     void shakeCamera();
     void fallDownStep();
+    void explodeAt(const eng::GameObject& hazard);
 };
 
 }  // namespace game

@@ -86,6 +86,7 @@ inline void resetRideState() {
     levelSelection::trafficMode = 0;
     coinControl::isONMagetPower = false;
     BIKESelection::BIKEIndex = 0;
+    NitrousIndicator::NitrousCount = 100.0f;  // a reserve, so nitrous can burn
 }
 
 // What the bike template is built with.

@@ -1,0 +1,60 @@
+#pragma once
+// Keeps the world-space drive buttons (brake, nitrous, throttle) in front of the camera that
+// shows the ride, at fixed places of the view, and points the HUD's ray camera at it. The
+// buttons are real colliders in the world, so a ray through the pointer finds them by name.
+// It places them in update (before the HUD casts its ray, after the physics moved the camera)
+// and again after every component's lateUpdate (the follow camera moves late), so the drawn
+// frame and the next frame's ray see them where the camera sees them.
+
+#include "engine/core/Component.h"
+#include "engine/core/FrameHost.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
+
+#include <glm/vec2.hpp>
+
+#include <vector>
+
+namespace game {
+class UIControl;
+}
+
+namespace content {
+
+class HudDriveButtons : public eng::Component {
+  public:
+    // One button and where its centre sits in the view (0..1 from the bottom-left).
+    struct Slot {
+        eng::Ref<eng::GameObject> button;
+        glm::vec2 viewport{0.5f};
+    };
+
+    std::vector<Slot> slots;        // the buttons to place
+    float distance = 2.0f;          // how far in front of the camera they float
+    float viewShare = 0.2f;         // button height as a share of the view's height
+    eng::Ref<game::UIControl> hud;  // whose UICamera follows the view camera
+
+    // The camera showing the ride: the main camera, else the one tagged "FPS", else the
+    // deepest enabled camera; null when there is none.
+    static eng::Camera* viewCamera();
+
+    HudDriveButtons();
+    ~HudDriveButtons() override;
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+
+  private:
+    // Runs the placement after the frame's late updates.
+    struct AfterLate : eng::FrameSystem {
+        explicit AfterLate(HudDriveButtons& o) : owner(o) {}
+        void afterLateUpdate() override { owner.place(); }
+        HudDriveButtons& owner;
+    };
+    void place();
+    AfterLate late_;
+    eng::FrameHost* joinedHost_ = nullptr;  // the host whose frame it joined
+};
+
+}  // namespace content

@@ -1,0 +1,219 @@
+// The ride HUD in the real ride scene, driven through the game's script interface: read-outs,
+// pause with the banner hold and the interstitial, restart, the nitrous gauge and the
+// world-space drive buttons.
+
+#include "GameProcess.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+using namespace e2e;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+// Runs `script` in the ride scene, started directly (no app-open ad).
+RunResult ride(const TempDir& d, const std::string& script) {
+    return runGame(script, {"--scene", "highWayGameplay", "--data-dir", (d.path / "data").string()},
+                   d.path);
+}
+
+}  // namespace
+
+TEST(RideHud, FuelReadoutRoundsHalvesToEvenAndOutlivesTheRunFigures) {
+    TempDir d;
+    auto r = ride(d,
+                  "key down Up\nseconds 2\n"
+                  "set playerBIKEControl.bikeFuel 2.5\nframes 1\nget text:txtFuel\n"
+                  "set playerBIKEControl.bikeFuel 3.5\nframes 1\nget text:txtFuel\n"
+                  "set playerBIKEControl.bikeFuel 99.4\nframes 1\nget text:txtFuel\n"
+                  "get text:txtDistance\nget text:txtScore\nget text:txtSpeed\n"
+                  "set GamePlayController.isGameEnded true\nframes 1\n"
+                  "get text:txtScore\nget text:txtDistance\nget text:txtSpeed\nget text:txtFuel\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("text:txtFuel=2\ntext:txtFuel=4\ntext:txtFuel=99\n"));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        r.out, m,
+        std::regex("text:txtDistance=([^\n]*)\ntext:txtScore=(\\d+)\ntext:txtSpeed=(\\d+)")))
+        << r.out;
+    EXPECT_TRUE(std::regex_match(m[1].str(), std::regex("\\d+(\\.\\d?[1-9])?")))
+        << "kilometres with at most two decimals and no trailing zero: " << m[1];
+    EXPECT_GT(std::stoi(m[3].str()), 0) << "riding";
+    EXPECT_THAT(r.out, HasSubstr("text:txtScore=\ntext:txtDistance=\ntext:txtSpeed=\n"
+                                 "text:txtFuel=99\n"));
+}
+
+TEST(RideHud, PauseWaitsForTheBannerHoldAndTheInterstitialThenResumes) {
+    TempDir d;
+    auto r = ride(d,
+                  "ads fill\nframes 10\nclick btnPause\n"
+                  "get time.scale\nget active:AdLoader\nget active:pauseMenu\n"
+                  "seconds 10.5\n"  // the banner hold is over; the interstitial is on screen
+                  "get active:AdLoader\nget AdsManagerAdmob.interstitialShown\n"
+                  "get active:pauseMenu\nget time.scale\n"
+                  "ad close\nframes 2\n"
+                  "get active:pauseMenu\nget time.scale\nget UIControl.masterVolume\n"
+                  "get active:coinIngameCointainer\nget active:distanceInGameContainer\n"
+                  "get active:NitrousUiParent\n"
+                  "click Resume\nframes 1\n"
+                  "get active:pauseMenu\nget time.scale\nget UIControl.masterVolume\n"
+                  "get UIControl.pauseflag\nget active:coinIngameCointainer\n"
+                  "get active:distanceInGameContainer\nget active:NitrousUiParent\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              // pressed: the ride runs on while the banner is held
+              "time.scale=1\nactive:AdLoader=true\nactive:pauseMenu=false\n"
+              // the interstitial is up: still running, no menu
+              "active:AdLoader=false\nAdsManagerAdmob.interstitialShown=1\n"
+              "active:pauseMenu=false\ntime.scale=1\n"
+              // closed: paused, muted, read-outs hidden
+              "active:pauseMenu=true\ntime.scale=0\nUIControl.masterVolume=0\n"
+              "active:coinIngameCointainer=false\nactive:distanceInGameContainer=false\n"
+              "active:NitrousUiParent=false\n"
+              // resumed
+              "active:pauseMenu=false\ntime.scale=1\nUIControl.masterVolume=1\n"
+              "UIControl.pauseflag=false\nactive:coinIngameCointainer=true\n"
+              "active:distanceInGameContainer=true\nactive:NitrousUiParent=true\n");
+}
+
+TEST(RideHud, HoldingEscapePausesOnce) {
+    TempDir d;
+    auto r = ride(d,
+                  "ads fill\nframes 5\nkey down Escape\nseconds 10.5\nad close\n"
+                  "seconds 12\nget AdsManagerAdmob.interstitialShown\nget UIControl.pauseflag\n"
+                  "get active:pauseMenu\nget time.scale\nkey up Escape\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "AdsManagerAdmob.interstitialShown=1\nUIControl.pauseflag=true\n"
+              "active:pauseMenu=true\ntime.scale=0\n");
+}
+
+TEST(RideHud, RestartFromThePauseMenuReloadsTheRideRunning) {
+    TempDir d;
+    auto r = ride(d,
+                  "ads nofill\nkey down Up\nseconds 3\nclick btnPause\nseconds 10.5\n"
+                  "get active:pauseMenu\nget time.scale\n"
+                  "click Restart\nframes 2\n"
+                  "get scene\nget time.scale\nget UIControl.pauseflag\nget active:pauseMenu\n"
+                  "get GamePlayController.isGameEnded\nexpect time.scene < 0.1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "active:pauseMenu=true\ntime.scale=0\n"
+              "scene=highWayGameplay\ntime.scale=1\nUIControl.pauseflag=false\n"
+              "active:pauseMenu=false\nGamePlayController.isGameEnded=false\n");
+}
+
+TEST(RideHud, NitrousEngagesAboveOneBurnsWithTheBoostAndStopsByItself) {
+    TempDir d;
+    auto r = ride(d,
+                  "frames 5\nset NitrousIndicator.NitrousCount 130\nframes 1\nget text:txtNitro\n"
+                  "key down N\nframes 1\nget text:txtNitro\n"
+                  "get NitrousIndicator.Static.isNitrousOn\nget playerBIKEControl.isDoubleSpeed\n"
+                  "set NitrousIndicator.NitrousCount 1.2\nframes 2\n"
+                  "get NitrousIndicator.Static.isNitrousOn\nget playerBIKEControl.isDoubleSpeed\n"
+                  "get text:txtNitro\nkey up N\n"
+                  "set NitrousIndicator.NitrousCount 1\nframes 1\nkey down N\nframes 1\n"
+                  "get NitrousIndicator.Static.isNitrousOn\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "text:txtNitro=130\ntext:txtNitro=100\n"
+              "NitrousIndicator.Static.isNitrousOn=true\nplayerBIKEControl.isDoubleSpeed=1.4\n"
+              "NitrousIndicator.Static.isNitrousOn=false\nplayerBIKEControl.isDoubleSpeed=1\n"
+              "text:txtNitro=1\nNitrousIndicator.Static.isNitrousOn=false\n");
+}
+
+TEST(RideHud, TheWorldSpaceDriveButtonsAnswerTaps) {
+    TempDir d;
+    auto r = ride(d,
+                  "key down Up\nseconds 2\nset NitrousIndicator.NitrousCount 50\n"
+                  "tap NitrousButton\nget UIControl.hitName\n"
+                  "expect NitrousIndicator.NitrousCount < 50\n"  // it burnt while held
+                  "get NitrousIndicator.Static.isNitrousOn\n"    // released over it: off
+                  "tap BrakeButton\nget UIControl.hitName\nget UIControl.isBrakesOn\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "UIControl.hitName=NitrousButton\nNitrousIndicator.Static.isNitrousOn=false\n"
+              "UIControl.hitName=BrakeButton\nUIControl.isBrakesOn=false\n");
+}
+
+namespace {
+
+// sox's level figures of one stretch of a WAV file, mixed to mono.
+struct Level {
+    double max = -1;  // maximum amplitude
+    double rms = -1;  // RMS amplitude
+};
+
+Level soxLevel(const std::filesystem::path& wav, double start, double length) {
+    const std::string cmd = "sox '" + wav.string() + "' -n remix 1 trim " + std::to_string(start) +
+                            " " + std::to_string(length) + " stat 2>&1";
+    Level level;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return level;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe)) {
+        double v = 0;
+        if (std::sscanf(line, "Maximum amplitude: %lf", &v) == 1) level.max = v;
+        if (std::sscanf(line, "RMS     amplitude: %lf", &v) == 1) level.rms = v;
+    }
+    pclose(pipe);
+    return level;
+}
+
+// The first sample of `key` whose value differs from `from`, as seconds of the file (60 frames
+// a second), or a negative value when it never changes.
+double firstChange(const std::string& out, const std::string& key, const std::string& from) {
+    std::istringstream in(out);
+    std::string line;
+    long frame = -1;
+    while (std::getline(in, line)) {
+        if (line.rfind("frame=", 0) == 0) frame = std::stol(line.substr(6));
+        if (line.rfind(key + "=", 0) == 0 && line.substr(key.size() + 1) != from && frame >= 0)
+            return static_cast<double>(frame) / 60.0;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// A ride into two-way traffic: straight on for a while (coins), then into the oncoming lanes
+// (a crash), with no interstitial so the end screen and its cue come after the hold.
+TEST(RideHudSound, MotorCoinCrashAndGameOverAreInTheMix) {
+    TempDir d;
+    std::string script = "set levelSelection.trafficMode 1\nads nofill\nkey down Up\n";
+    const std::string sample =
+        "seconds 0.25\nget frame\nget GamePlayController.collectedCoinsCounts\n"
+        "get GamePlayController.isGameEnded\nget active:gameEndMenu\n";
+    for (int i = 0; i < 48; ++i)
+        script += sample;
+    script += "key down Left\nseconds 0.4\nkey up Left\n";
+    for (int i = 0; i < 120; ++i)
+        script += sample;
+    const auto wav = d.path / "ride.wav";
+    auto r = runGame(script,
+                     {"--scene", "highWayGameplay", "--data-dir", (d.path / "data").string(),
+                      "--audio", "wave:" + wav.string()},
+                     d.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const Level motor = soxLevel(wav, 1.0, 1.0);
+    EXPECT_GT(motor.rms, 0.05) << "the motor sounds while riding";
+
+    // A sampled change lies up to a quarter second after its cue started.
+    const auto louder = [&](double t, const char* what) {
+        ASSERT_GT(t, 0) << "no " << what << " in the run:\n" << r.out;
+        const Level cue = soxLevel(wav, t - 0.4, 1.0);
+        EXPECT_GT(cue.max, 1.3 * motor.max)
+            << what << " at " << t << " s: " << cue.max << " against the motor's " << motor.max;
+    };
+    louder(firstChange(r.out, "GamePlayController.collectedCoinsCounts", "0"), "coin");
+    louder(firstChange(r.out, "GamePlayController.isGameEnded", "false"), "crash");
+    louder(firstChange(r.out, "active:gameEndMenu", "false"), "game-over cue");
+}
