@@ -185,6 +185,11 @@ void App::queueInput(std::function<void()> action) {
 
 void App::frame(double realDelta) {
     input_->beginFrame(realDelta);
+    // Live events land right after the frame begins, where the script's input lands too.
+    if (window_) {
+        window_->pollEvents();
+        if (window_->quitRequested()) quit_ = true;
+    }
     auto queued = std::move(queuedInput_);
     queuedInput_.clear();
     for (auto& action : queued)
