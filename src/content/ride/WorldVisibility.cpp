@@ -3,7 +3,10 @@
 namespace content {
 
 void WorldVisibility::awake() {
-    if (!system_) system_ = std::make_unique<eng::VisibilitySystem>(host());
+    // The app runs the check for every scene; a ride built on a bare host (tests) gets its own.
+    if (!system_ && !eng::VisibilitySystem::of(host())) {
+        system_ = std::make_unique<eng::VisibilitySystem>(host());
+    }
 }
 
 void WorldVisibility::onDestroy() {

@@ -1,7 +1,7 @@
 #pragma once
-// Keeps the visibility check running while the ride scene lives, so that objects left behind
-// out of view hear that they are unseen and remove themselves. The app runs no such check of
-// its own yet; two checks side by side are harmless (the second sees no change).
+// Makes sure the visibility check runs while the ride scene lives, so that objects left behind
+// out of view hear that they are unseen and remove themselves. The app runs the check for every
+// scene; a ride built on a bare host (as tests do) gets one of its own here.
 
 #include "engine/core/Component.h"
 #include "engine/render/VisibilitySystem.h"

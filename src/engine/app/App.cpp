@@ -56,6 +56,7 @@ App::~App() {
     Services::install(nullptr);
     services_.reset();
     tweener_.reset();
+    visibility_.reset();
     physics_.reset();
     host_.reset();
     setCurrent<ControlInput>(nullptr);
@@ -131,6 +132,7 @@ int App::start(const GameSetup& setup) {
     physics_ = std::make_unique<PhysicsWorld>(*host_);
     scenes_ = std::make_unique<SceneDirector>(*host_);
     tweener_ = std::make_unique<Tweener>(*host_);
+    visibility_ = std::make_unique<VisibilitySystem>(*host_);  // headless runs too
     script_ = std::make_unique<ScriptRunner>(std::cout, std::cerr);
     // Script runs answer from the scripted doubles, so every outcome can be set by the script.
     services_ = createServices(*host_, *store_, dir,

@@ -8,6 +8,7 @@
 #include "engine/core/FrameHost.h"
 #include "engine/input/ControlInput.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/VisibilitySystem.h"
 #include "engine/scenes/SceneDirector.h"
 #include "engine/services/Services.h"
 #include "engine/storage/SettingsStore.h"
@@ -75,6 +76,7 @@ class App {
     std::unique_ptr<SceneDirector> scenes_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Tweener> tweener_;
+    std::unique_ptr<VisibilitySystem> visibility_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<GameWindow> window_;
     std::shared_ptr<FullScreenAd> previewAd_;  // an ad shown by the script's `showad`
