@@ -1,6 +1,6 @@
 // The ride scene as the game runs it, driven headless through scripts: the start of a run, the
 // fuel drain, the throttle and steering on the keyboard and the touch rig's axis, every bike,
-// and the boot scene taking the player straight into the ride. The bike starts at x = 0, between
+// and the boot scene leading through the menu into the ride. The bike starts at x = 0, between
 // the traffic lanes, so these short runs meet no vehicle.
 #include "GameProcess.h"
 
@@ -211,10 +211,13 @@ TEST(RideCoreRun, EveryBikeSpawnsAndReachesItsTopSpeed) {
         EXPECT_NEAR(speeds[i], bikes[i].topSpeed, 0.01f) << bikes[i].model;
 }
 
-TEST(RideCoreRun, TheBootSceneTakesThePlayerStraightIntoTheRide) {
+TEST(RideCoreRun, TheBootSceneLeadsThroughTheMenuIntoTheRide) {
     TempDir d;
     auto r = runGame(
         "frames 3\n"
+        "expect scene == MainMenu\n"
+        "expect text:coinsTxt == 0\n"
+        "click Play\nframes 2\n"
         "expect scene == highWayGameplay\n"
         "expect GamePlayController.playerObj == NakedBike\n",
         {"--data-dir", (d.path / "data").string()}, d.path);

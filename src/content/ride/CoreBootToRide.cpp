@@ -6,13 +6,14 @@ namespace content {
 
 void CoreBootToRide::start() {
     auto* scenes = eng::SceneDirector::current();
-    if (!scenes || !scenes->load(kRideScene))
-        eng::logger("content")->error("boot: cannot load '{}'", kRideScene);
+    if (!scenes || !scenes->load(next))
+        eng::logger("content")->error("boot: cannot load '{}'", next);
 }
 
-void CoreBootToRide::buildScene(eng::SceneBuild& build) {
+void CoreBootToRide::buildSceneTo(eng::SceneBuild& build, std::string next) {
     eng::FrameHost& host = build.host();
-    build.objects([&host] { host.createObject("Boot").addComponent<CoreBootToRide>(); });
+    build.objects(
+        [&host, next] { host.createObject("Boot").addComponent<CoreBootToRide>().next = next; });
 }
 
 }  // namespace content

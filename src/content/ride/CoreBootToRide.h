@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/scenes/SceneDirector.h"
 
+#include <string>
+
 namespace content {
 
 class CoreBootToRide : public eng::Component {
@@ -12,11 +14,15 @@ class CoreBootToRide : public eng::Component {
     // The scene it goes on to.
     static constexpr const char* kRideScene = "highWayGameplay";
 
-    // Asks for the ride scene.
+    // The scene to go on to (the ride unless the scene says otherwise).
+    std::string next = kRideScene;
+
+    // Asks for the next scene.
     void start() override;
 
-    // Builds the boot scene: one object carrying this component.
-    static void buildScene(eng::SceneBuild& build);
+    // Builds the boot scene: one object carrying this component, going on to `next`.
+    static void buildSceneTo(eng::SceneBuild& build, std::string next);
+    static void buildScene(eng::SceneBuild& build) { buildSceneTo(build, kRideScene); }
 };
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "content/ride/CoreBikes.h"
 #include "content/ride/RideScene.h"
+
+#include "content/AdBringUp.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Light.h"
@@ -56,24 +58,13 @@ void daylight(eng::FrameHost& host) {
     light.intensity = 1.15f;
 }
 
-// A ride scene loaded straight away (not through the boot scene) has no ad manager yet: make
-// one that lives on across loads, as the boot scene's would. Consent and the app-open ad are
-// the boot scene's steps: neither is asked here, so no full-screen ad covers a ride that has
-// already begun (banners, interstitials and rewarded ads work as usual).
-void adManager(eng::FrameHost& host) {
-    if (game::AdsManagerAdmob::Instance) return;
-    auto& object = host.createObject("AdsManager");
-    object.addComponent<game::AdsManagerAdmob>().OpenAppShownInSession = true;
-    host.keepAcrossLoads(object);
-    eng::logger("content")->info("ride: no ad manager from the boot scene; made one");
-}
 
 }  // namespace
 
 void buildRideCore(RideSceneContext& ctx) {
     eng::FrameHost& host = ctx.host;
     daylight(host);
-    adManager(host);
+    ensureAdManager(host);
 
     auto& directorObject = host.createObject("GamePlayController");
     auto& director = directorObject.addComponent<game::GamePlayController>();
