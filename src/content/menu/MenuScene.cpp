@@ -14,6 +14,7 @@
 #include "engine/ui/PointerInputModule.h"
 #include "engine/ui/TouchInputModule.h"
 #include "engine/ui/UiRect.h"
+#include "game/ads/AdsManagerAdmob.h"
 #include "game/progress/TotalCoins.h"
 
 #include <string>
@@ -55,6 +56,11 @@ void buildMenuScene(eng::SceneBuild& build) {
     eng::FrameHost& host = build.host();
     build.objects([&host] {
         ensureAdManager(host);
+        // Leaving a paused ride for the menu ends the ride's banner hold with its scene, so its
+        // callback (time back to 1, banner away) never runs: the menu starts time and takes the
+        // banner down itself rather than opening frozen under a stale banner.
+        host.setTimeScale(1.0f);
+        if (auto* ads = game::AdsManagerAdmob::Instance.get()) ads->HideAdaptiveBanner();
         eng::RenderSettings::current().reset();
 
         auto& cameraObject = host.createObject("MenuCamera");
