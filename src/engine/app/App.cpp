@@ -376,8 +376,12 @@ void App::addBuiltinCommands() {
             if (kind == "banner") {
                 previewBanner_ =
                     services_->ads().createBanner("preview", {BannerSize::kFullWidth, 50}, 0, 0);
-                auto banner = previewBanner_;
-                previewBanner_->load({[banner] { banner->show(); }, {}});
+                // The banner keeps its events, so they hold it weakly.
+                std::weak_ptr<BannerView> banner = previewBanner_;
+                previewBanner_->load({[banner] {
+                                          if (auto b = banner.lock()) b->show();
+                                      },
+                                      {}});
                 return;
             }
             if (kind != "rewarded" && kind != "interstitial") throw ScriptError{usage};
