@@ -24,5 +24,10 @@ int main(int argc, char** argv) {
             },
             a.services());
         content::setup(a.scenes());
+        // The headless demo rides with the throttle open and reports the run.
+        a.demoKeys = {"Up"};
+        a.demoReadouts = {"GamePlayController.distanceTravelled", "GamePlayController.score",
+                          "GamePlayController.speed", "playerBIKEControl.bikeFuel",
+                          "GamePlayController.overTakes"};
     });
 }

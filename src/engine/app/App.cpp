@@ -215,16 +215,22 @@ int App::runScript() {
 int App::runDemo() {
     const double dt = options_.frameDt;
     const auto frames = static_cast<long>(std::ceil(options_.demoSeconds / dt));
-    std::cout << "Highway Rider headless demo: " << options_.demoSeconds << " s in scene '"
+    std::cout << "Highway Rider demo: " << options_.demoSeconds << " s in scene '"
               << host_->sceneName() << "'\n";
-    long perSecond = static_cast<long>(std::lround(1.0 / dt));
+    for (const auto& name : demoKeys) {
+        SDL_Keycode k = ControlInput::keyFromName(name);
+        queueInput([this, k] { input_->scriptKey(k, true); });
+    }
+    long perSecond = std::max(1L, static_cast<long>(std::lround(1.0 / dt)));
     for (long i = 0; i < frames && !quit_; ++i) {
         frame(dt);
-        if ((i + 1) % perSecond == 0) {
-            std::cout << "t=" << numberText(host_->clock().time)
-                      << " s  scene=" << host_->sceneName()
-                      << "  objects=" << host_->liveObjectCount() << '\n';
+        if ((i + 1) % perSecond != 0) continue;
+        std::cout << "t=" << numberText(host_->clock().unscaledTime)
+                  << "s scene=" << host_->sceneName();
+        for (const auto& target : demoReadouts) {
+            if (auto v = script_->read(target)) std::cout << ' ' << target << '=' << *v;
         }
+        std::cout << '\n' << std::flush;
     }
     return 0;
 }

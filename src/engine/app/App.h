@@ -58,6 +58,10 @@ class App {
     // The app of this program.
     static App* current();
 
+    // What the headless demo shows once a second (script targets), and the keys it holds.
+    std::vector<std::string> demoReadouts;
+    std::vector<std::string> demoKeys;
+
   private:
     int start(const GameSetup& setup);
     void addBuiltinCommands();
