@@ -225,10 +225,14 @@ int App::runDemo() {
     for (long i = 0; i < frames && !quit_; ++i) {
         frame(dt);
         if ((i + 1) % perSecond != 0) continue;
-        std::cout << "t=" << numberText(host_->clock().unscaledTime)
+        std::cout << "t=" << std::lround(host_->clock().unscaledTime)
                   << "s scene=" << host_->sceneName();
         for (const auto& target : demoReadouts) {
-            if (auto v = script_->read(target)) std::cout << ' ' << target << '=' << *v;
+            auto v = script_->read(target);
+            if (!v) continue;
+            auto dot = target.rfind('.');
+            std::cout << ' ' << (dot == std::string::npos ? target : target.substr(dot + 1)) << '='
+                      << *v;
         }
         std::cout << '\n' << std::flush;
     }
