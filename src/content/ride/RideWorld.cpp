@@ -126,7 +126,7 @@ WorldLook look(vec4 fog, float start, float end, vec4 sun, float intensity, vec3
 }
 
 const std::array<EnvSpec, kWorldEnvCount>& envSpecs() {
-    static const std::array<EnvSpec, kWorldEnvCount> specs = {{
+    static const std::array<EnvSpec, kWorldEnvCount> looks = {{
         {"countryside",
          {0.22f, 0.48f, 0.88f, 1},
          {0.74f, 0.85f, 0.95f, 1},
@@ -163,7 +163,7 @@ const std::array<EnvSpec, kWorldEnvCount>& envSpecs() {
          {0.12f, 0.18f, 0.12f, 1},
          look({0.1f, 0.1f, 0.22f, 1}, 60, 450, {0.6f, 0.68f, 1.0f, 1}, 0.8f, {50, -20, 0})},
     }};
-    return specs;
+    return looks;
 }
 
 // The materials shared by the world's renderers.
@@ -341,18 +341,18 @@ EnvParts buildEnvironments(eng::FrameHost& host, const WorldMaterials& mats, Roa
     auto& rm = chooser.addComponent<game::GenerateRM>();
     for (int v = 0; v < kWorldEnvCount; ++v) {
         const auto vi = static_cast<std::size_t>(v);
-        const EnvSpec& spec = envSpecs()[vi];
+        const EnvSpec& look = envSpecs()[vi];
         const auto env = static_cast<WorldEnv>(v);
 
-        auto& set = host.createObject(std::string("RM_") + spec.label);
+        auto& set = host.createObject(std::string("RM_") + look.label);
         auto& variant = set.addComponent<WorldVariant>();
-        variant.label = spec.label;
-        variant.look = spec.look;
+        variant.label = look.label;
+        variant.look = look.look;
         variant.members = road.envGroups[vi];
         variant.sun = &sun;
         set.setActive(false);
 
-        auto& sky = host.createObject(std::string("SkyBackdrop_") + spec.label);
+        auto& sky = host.createObject(std::string("SkyBackdrop_") + look.label);
         using MeshPtr = std::shared_ptr<eng::Mesh>;
         draw(sky,
              memo<MeshPtr>("backdrop" + std::to_string(v),
@@ -370,8 +370,8 @@ EnvParts buildEnvironments(eng::FrameHost& host, const WorldMaterials& mats, Roa
 
         rm.RMS.emplace_back(&set);
         rm.skyboxPlane.emplace_back(&sky);
-        rm.skies.push_back(eng::RenderSettings::makeGradientSky(spec.skyTop, spec.skyHorizon,
-                                                                spec.skyBottom, spec.skyExponent));
+        rm.skies.push_back(eng::RenderSettings::makeGradientSky(look.skyTop, look.skyHorizon,
+                                                                look.skyBottom, look.skyExponent));
     }
     return out;
 }

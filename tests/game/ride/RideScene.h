@@ -162,11 +162,11 @@ class RideScene {
 
     // The rider's bike.
     eng::Template bikeTemplate() const {
-        const BikeSpec spec = bikeSpec;
-        return [spec](eng::FrameHost& h) -> eng::GameObject& {
+        const BikeSpec want = bikeSpec;
+        return [want](eng::FrameHost& h) -> eng::GameObject& {
             auto& root = h.createObject("Bike");
             root.setTag("Player");
-            root.transform().setPosition({0.0f, spec.templateHeight, 0.0f});
+            root.transform().setPosition({0.0f, want.templateHeight, 0.0f});
             auto& body = root.addComponent<eng::Rigidbody>();
             body.setUseGravity(false);
             root.addComponent<eng::BoxCollider>().setSize({1.0f, 1.0f, 2.0f});
@@ -175,17 +175,17 @@ class RideScene {
             auto& bodyObject = h.createObject("carBody", &anchor);
             auto& front = h.createObject("FrontWheel", &bodyObject);
             auto& rear = h.createObject("RearWheel", &bodyObject);
-            if (spec.withEffect) h.createObject("Nitro Effect", &anchor);
+            if (want.withEffect) h.createObject("Nitro Effect", &anchor);
             h.createObject("Smoke Trail", &anchor);
             auto& bike = root.addComponent<playerBIKEControl>();
-            bike.turnSpeed = spec.turnSpeed;
-            bike.bikeSpeedMax = spec.bikeSpeedMax;
-            bike.brakeMax = spec.brakeMax;
-            bike.tilt = spec.tilt;
-            bike.limits = spec.limits;
+            bike.turnSpeed = want.turnSpeed;
+            bike.bikeSpeedMax = want.bikeSpeedMax;
+            bike.brakeMax = want.brakeMax;
+            bike.tilt = want.tilt;
+            bike.limits = want.limits;
             bike.carBody = &bodyObject;
             bike.wheelObjs = {&front, &rear};
-            bike.wheelSpeed = spec.wheelSpeed;
+            bike.wheelSpeed = want.wheelSpeed;
             bike.backAnchor = &anchor;
             bike.Back_RotationTarget = eng::math::euler({-20.0f, 0.0f, 0.0f});
             return root;
