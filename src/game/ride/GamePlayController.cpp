@@ -1,4 +1,5 @@
 #include "game/ride/GamePlayController.h"
+#include "game/ride/RideSupport.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Current.h"
@@ -27,22 +28,9 @@ std::int32_t GamePlayController::score = 0;
 std::int32_t GamePlayController::speed = 0;
 bool GamePlayController::isGameEnded = false;
 
-namespace {
-
-auto rideLog() {
-    return eng::logger("ride");
-}
-
-int settingInt(const char* key, int def) {
-    auto* store = eng::current<eng::SettingsStore>();
-    return store ? store->getInt(key, def) : def;
-}
-
-std::string nameOf(const eng::Ref<eng::GameObject>& ref) {
-    return ref ? ref->name() : std::string();
-}
-
-}  // namespace
+using ride::nameOf;
+using ride::rideLog;
+using ride::settingInt;
 
 void GamePlayController::bind(eng::Binder<GamePlayController>& b) {
     b.value("collectedCoinsCounts", &collectedCoinsCounts);

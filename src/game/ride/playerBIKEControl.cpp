@@ -1,4 +1,5 @@
 #include "game/ride/playerBIKEControl.h"
+#include "game/ride/RideSupport.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Current.h"
@@ -38,21 +39,11 @@ eng::Event<> playerBIKEControl::gameEnded;
 eng::Event<> playerBIKEControl::switchOnMagnetPower;
 eng::Event<> playerBIKEControl::switchOFFMagnetPower;
 
+using ride::nameOf;
+using ride::rideLog;
+using ride::settingInt;
+
 namespace {
-
-auto rideLog() {
-    return eng::logger("ride");
-}
-
-int settingInt(const char* key, int def) {
-    auto* store = eng::current<eng::SettingsStore>();
-    return store ? store->getInt(key, def) : def;
-}
-
-// The name of a referenced object, empty when there is none.
-std::string nameOf(const eng::Ref<eng::GameObject>& ref) {
-    return ref ? ref->name() : std::string();
-}
 
 // The first element of a stat triple; 0 (the lowest row of every table) when it is unreadable.
 float firstOf(const std::vector<float>& triple) {
