@@ -2,7 +2,10 @@
 
 #include "content/Content.h"
 #include "engine/app/App.h"
+#include "engine/app/GameWindow.h"
 #include "game/ads/AdScriptCommands.h"
+#include "game/cameras/BikeCamera.h"
+#include "game/hud/EndScoreDisplayer.h"
 #include "game/progress/TotalCoins.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +15,11 @@ int main(int argc, char** argv) {
     return app.run([](eng::App& a) {
         // Developer keys can wipe a player's progress: only with --dev.
         game::TotalCoins::devKeysEnabled = a.options().dev;
+        game::BikeCamera::devKeysEnabled = a.options().dev;
+        // The end screen's third button keeps a picture of the run's end.
+        game::EndScoreDisplayer::saveScreenshot = [&a](const std::string& path) {
+            return a.window() && a.window()->saveScreenshot(path);
+        };
         game::addAdScriptCommands(
             [&a](std::string name, game::AdScriptCommand command) {
                 a.script().addCommand(name, [command](const eng::ScriptRunner::Call& c) {

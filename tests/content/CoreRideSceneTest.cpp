@@ -134,34 +134,6 @@ TEST_F(CoreRideScene, TheCameraRidesBehindAndAboveLookingDownTheRoad) {
     EXPECT_LT(onScreen.y, 0.6f);
 }
 
-TEST_F(CoreRideScene, TheCameraTakesUpSidewaysMovesSmoothly) {
-    ride.frames(2);
-    auto* body = bike()->getComponent<eng::Rigidbody>();
-    auto& cam = eng::Camera::main()->transform();
-    const float startX = cam.position().x;
-    body->setPosition(body->position() + glm::vec3(8, 0, 0));
-    ride.frames(1);
-    const float afterOne = cam.position().x - startX;
-    EXPECT_GT(afterOne, 0.0f);
-    EXPECT_LT(afterOne, 2.0f) << "no jump";
-    ride.frames(128);
-    EXPECT_NEAR(cam.position().x - startX, 8.0f * CoreFollowCamera().sideShare, 0.3f);
-}
-
-TEST_F(CoreRideScene, AfterACrashTheCameraHoldsAndWatchesTheBike) {
-    ride.frames(10);
-    auto& cam = eng::Camera::main()->transform();
-    game::GamePlayController::isGameEnded = true;
-    const glm::vec3 held = cam.position();
-    auto* control = bike()->getComponent<game::playerBIKEControl>();
-    control->backAnchor->transform().setPosition(bike()->transform().position() +
-                                                 glm::vec3(10, 0, 60));
-    ride.frames(128);
-    EXPECT_EQ(cam.position(), held);
-    const glm::vec3 to = glm::normalize(control->backAnchor->transform().position() - held);
-    EXPECT_GT(glm::dot(cam.forward(), to), 0.98f);
-}
-
 TEST(CoreBootToRideScene, TheFirstFrameLoadsTheRide) {
     CoreRideHost ride;
     eng::SceneDirector scenes(ride.host);

@@ -1,6 +1,6 @@
 // The ride's HUD: a screen canvas laid out for 1280x720 that scales with the window, with the
 // fuel gauge, score, distance, speedometer, nitrous gauge, overtake message, low-fuel warning,
-// nitrous screen glow, pause and camera buttons, the pause menu, a placeholder end-of-run screen
+// nitrous screen glow, pause and camera buttons, the pause menu, the end-of-run screen
 // and the banner hold overlay; the world-space drive buttons in front of the ride camera; and
 // the UI event system.
 
@@ -28,6 +28,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/ads/BannerConroller.h"
 #include "game/audio/SoundController.h"
+#include "game/hud/EndScoreDisplayer.h"
 #include "game/hud/NitrousIndicator.h"
 #include "game/hud/UIControl.h"
 #include "game/hud/btnRace.h"
@@ -367,18 +368,88 @@ void buildRideHud(RideSceneContext& ctx) {
     pauseVr.setActive(false);
     hud.pauseMenuVR = &pauseVr;
 
-    // End-of-run screen placeholder: the tally takes its place later.
+    // End-of-run screen: the run's figures with the coins each earns, the total, the score with
+    // the best score and its badge, and three buttons; it counts up by itself once shown and
+    // slides its buttons in afterwards.
     auto& end = ui.fill("gameEndMenu", root);
     end.addComponent<eng::Image>().color = kDim;
-    auto& endBox = ui.panel("gameEndBox", end, {0.5f, 0.5f}, {460.0f, 300.0f}, {0.0f, 0.0f}, kPanel)
-                       .gameObject();
-    ui.label("gameEndTitle", endBox, {0.5f, 1.0f}, {420.0f, 60.0f}, {0.0f, -16.0f}, "RUN OVER",
-             40.0f, kText, true);
-    auto& again = ui.button("Restart", endBox, {0.5f, 1.0f}, {300.0f, 64.0f}, {0.0f, -100.0f},
-                            "Restart", 28.0f, hud);
-    ui.button("MainMenu", endBox, {0.5f, 1.0f}, {300.0f, 64.0f}, {0.0f, -184.0f}, "Main Menu",
-              28.0f, hud);
-    end.addComponent<HudMenuNavigation>().first = &again;
+    auto& tally = end.addComponent<game::EndScoreDisplayer>();
+    tally.autoCountDelay = 0.4f;
+    tally.autoShowButtons = true;
+    {
+        constexpr vec4 kGold{1.0f, 0.82f, 0.20f, 1.0f};
+        auto& box = ui.panel("gameEndBox", end, {0.5f, 0.5f}, {640.0f, 560.0f}, {0.0f, 0.0f},
+                             {0.05f, 0.07f, 0.10f, 0.95f})
+                        .gameObject();
+        ui.label("gameEndTitle", box, {0.5f, 1.0f}, {600.0f, 60.0f}, {0.0f, -14.0f}, "RUN OVER",
+                 42.0f, kText, true);
+        ui.label("gameEndCashHeader", box, {0.5f, 1.0f}, {160.0f, 30.0f}, {200.0f, -78.0f}, "COINS",
+                 20.0f, kGold, true);
+        // One row: caption on the left, figure in the middle, coins earned on the right.
+        auto row = [&](const char* caption, const char* value, const char* cash, float y) {
+            const std::string base(value);
+            ui.label(base + "Caption", box, {0.5f, 1.0f}, {200.0f, 44.0f}, {-190.0f, y}, caption,
+                     26.0f, kCaption, false, eng::TextAnchor::MiddleLeft);
+            auto& v = ui.label(value, box, {0.5f, 1.0f}, {200.0f, 44.0f}, {10.0f, y}, "0", 30.0f,
+                               kText, true);
+            eng::Label* c = nullptr;
+            if (cash)
+                c = &ui.label(cash, box, {0.5f, 1.0f}, {160.0f, 44.0f}, {200.0f, y}, "0", 30.0f,
+                              kGold, true);
+            return std::pair<eng::Label*, eng::Label*>(&v, c);
+        };
+        auto [coins, coinCash] = row("Coins", "coinsText", "coinCashText", -110.0f);
+        auto [dist, distCash] = row("Distance", "distancetext", "distanceCashText", -160.0f);
+        auto [over, overCash] = row("Overtakes", "overTakesText", "overTakeCashText", -210.0f);
+        ui.panel("gameEndRule", box, {0.5f, 1.0f}, {560.0f, 2.0f}, {0.0f, -260.0f}, kTrack);
+        auto [total, unused] = row("Total", "totalcash", nullptr, -285.0f);
+        (void)unused;
+        total->color = kGold;
+        total->fontSize = 38.0f;
+        auto [score, unused2] = row("Score", "scoreText", nullptr, -340.0f);
+        (void)unused2;
+        auto [best, unused3] = row("Best", "bestScoreText", nullptr, -385.0f);
+        (void)unused3;
+        auto& badge = ui.panel("NewSticker", box, {0.5f, 1.0f}, {150.0f, 40.0f}, {200.0f, -385.0f},
+                               {0.90f, 0.16f, 0.12f, 0.95f})
+                          .gameObject();
+        ui.label("NewStickerText", badge, {0.5f, 0.5f}, {150.0f, 40.0f}, {0.0f, 0.0f}, "NEW BEST!",
+                 22.0f, kText, true);
+        badge.setActive(false);
+
+        auto& again = ui.button("Restart", box, {0.5f, 0.0f}, {180.0f, 64.0f}, {-200.0f, 24.0f},
+                                "Restart", 26.0f, hud);
+        auto& menu = ui.button("MainMenu", box, {0.5f, 0.0f}, {180.0f, 64.0f}, {0.0f, 24.0f},
+                               "Main Menu", 26.0f, hud);
+        // The third button has no network to post to: it saves a picture of the run's end.
+        auto& picture = ui.element("FbButton", box, {0.5f, 0.0f}, {180.0f, 64.0f}, {200.0f, 24.0f});
+        picture.addComponent<eng::Image>().color = {0.20f, 0.36f, 0.62f, 0.95f};
+        auto& pictureButton = picture.addComponent<eng::Button>();
+        auto& pictureText = host.createObject("FbButtonText", &picture);
+        pictureText.addComponent<eng::UiRect>().stretch();
+        auto& pictureLabel = pictureText.addComponent<eng::Label>("Save Picture", 24.0f);
+        pictureLabel.bold = true;
+        pictureLabel.color = kText;
+        eng::Ref<game::EndScoreDisplayer> tallyRef(&tally);
+        pictureButton.addSceneListener([tallyRef] {
+            if (auto* t = tallyRef.get()) t->saveRunPicture();
+        });
+
+        tally.coinsText = coins;
+        tally.coinCashText = coinCash;
+        tally.distancetext = dist;
+        tally.distanceCashText = distCash;
+        tally.overTakesText = over;
+        tally.overTakeCashText = overCash;
+        tally.totalcash = total;
+        tally.scoreText = score;
+        tally.bestScoreText = best;
+        tally.NewSticker = &badge;
+        tally.playAgainButton = &again.gameObject();
+        tally.mainMenuButton = &menu.gameObject();
+        tally.FbButton = &picture;
+        end.addComponent<HudMenuNavigation>().first = &again;
+    }
     end.setActive(false);
 
     // Loading overlay (hidden by LoadingBg).

@@ -3,7 +3,9 @@
 #include "engine/core/ClassInfo.h"
 #include "game/audio/SoundController.h"
 #include "game/cameras/BIKECamera.h"
+#include "game/cameras/BikeCamera.h"
 #include "game/cameras/CameraModes.h"
+#include "game/hud/EndScoreDisplayer.h"
 #include "game/hud/NitrousIndicator.h"
 #include "game/hud/UIControl.h"
 #include "game/hud/btnRace.h"
@@ -33,6 +35,8 @@ void registerRideClasses() {
     eng::registerClass<SoundController>();
     eng::registerClass<BIKECamera>();
     eng::registerClass<CameraModes>();
+    eng::registerClass<BikeCamera>();
+    eng::registerClass<EndScoreDisplayer>();
     eng::registerClass<coinControl>();
     eng::registerClass<levelSelection>();
     eng::registerClass<vrConfig>();
