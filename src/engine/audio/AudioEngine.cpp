@@ -1,4 +1,5 @@
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
 
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -20,7 +21,7 @@ std::unique_ptr<AudioEngine> AudioEngine::create(const AudioMode& mode) {
             backend = OpenAlAudioBackend::openLoopback(mode.wavePath);
             break;
         case AudioOutput::Silent:
-            spdlog::info("audio: silent output");
+            logger("audio")->info("silent output");
             break;
     }
     // The backends have logged why they could not open.
@@ -41,7 +42,7 @@ std::unique_ptr<SoundSource> AudioEngine::createSource() {
 
 void AudioEngine::setMasterVolume(float volume) {
     if (!std::isfinite(volume)) {
-        spdlog::warn("audio: ignoring a non-finite master volume");
+        logger("audio")->warn("ignoring a non-finite master volume");
         return;
     }
     masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
@@ -50,7 +51,7 @@ void AudioEngine::setMasterVolume(float volume) {
 
 void AudioEngine::update(double dtSeconds) {
     if (!std::isfinite(dtSeconds) || dtSeconds < 0.0) {
-        spdlog::warn("audio: ignoring a bad frame time {}", dtSeconds);
+        logger("audio")->warn("ignoring a bad frame time {}", dtSeconds);
         return;
     }
     time_ += dtSeconds;

@@ -1,4 +1,5 @@
 #include "engine/audio/OpenAlAudioBackend.h"
+#include "engine/core/Log.h"
 
 #include <spdlog/spdlog.h>
 
@@ -29,16 +30,17 @@ OpenAlAudioBackend::OpenAlAudioBackend(ALCdevice* device, ALCcontext* context, A
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::openDevice() {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) {
-        spdlog::warn("audio: no sound device could be opened, playing silently");
+        logger("audio")->warn("no sound device could be opened, playing silently");
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (context == nullptr) {
-        spdlog::warn("audio: device '{}' refused a context, playing silently", deviceName(device));
+        logger("audio")->warn("device '{}' refused a context, playing silently",
+                              deviceName(device));
         alcCloseDevice(device);
         return nullptr;
     }
-    spdlog::info("audio: playing on device '{}'", deviceName(device));
+    logger("audio")->info("playing on device '{}'", deviceName(device));
     return std::unique_ptr<OpenAlAudioBackend>(
         new OpenAlAudioBackend(device, context, AudioOutput::Device));
 }
@@ -46,8 +48,8 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::openDevice() {
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::openLoopback(
     const std::filesystem::path& wavPath) {
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
-        spdlog::warn("audio: OpenAL has no loopback rendering for '{}', playing silently",
-                     wavPath.string());
+        logger("audio")->warn("OpenAL has no loopback rendering for '{}', playing silently",
+                              wavPath.string());
         return nullptr;
     }
     auto openLoop = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
@@ -57,18 +59,19 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::openLoopback(
     auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
         alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (openLoop == nullptr || formatSupported == nullptr || renderSamples == nullptr) {
-        spdlog::warn("audio: OpenAL loopback functions missing for '{}', playing silently",
-                     wavPath.string());
+        logger("audio")->warn("OpenAL loopback functions missing for '{}', playing silently",
+                              wavPath.string());
         return nullptr;
     }
     ALCdevice* device = openLoop(nullptr);
     if (device == nullptr) {
-        spdlog::warn("audio: cannot open an OpenAL loopback device, playing silently");
+        logger("audio")->warn("cannot open an OpenAL loopback device, playing silently");
         return nullptr;
     }
     if (formatSupported(device, kLoopbackSampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT) != ALC_TRUE) {
-        spdlog::warn("audio: loopback device cannot render stereo float at {} Hz, playing silently",
-                     kLoopbackSampleRate);
+        logger("audio")->warn(
+            "loopback device cannot render stereo float at {} Hz, playing silently",
+            kLoopbackSampleRate);
         alcCloseDevice(device);
         return nullptr;
     }
@@ -81,18 +84,18 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::openLoopback(
                             0};
     ALCcontext* context = alcCreateContext(device, attrs);
     if (context == nullptr) {
-        spdlog::warn("audio: loopback device refused a context, playing silently");
+        logger("audio")->warn("loopback device refused a context, playing silently");
         alcCloseDevice(device);
         return nullptr;
     }
     std::unique_ptr<OpenAlAudioBackend> backend(
         new OpenAlAudioBackend(device, context, AudioOutput::Wave));
     if (!backend->wav_.open(wavPath, kLoopbackSampleRate, 2, WavSampleFormat::Float32)) {
-        spdlog::warn("audio: no WAV output, playing silently");
+        logger("audio")->warn("no WAV output, playing silently");
         return nullptr;  // the destructor frees the device
     }
     backend->renderSamples_ = renderSamples;
-    spdlog::info("audio: rendering the mix in game time to '{}'", wavPath.string());
+    logger("audio")->info("rendering the mix in game time to '{}'", wavPath.string());
     return backend;
 }
 
@@ -119,7 +122,7 @@ ALuint OpenAlAudioBackend::bufferFor(const AudioClipPtr& clip) {
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     if (alGetError() != AL_NO_ERROR) {
-        spdlog::warn("audio: no OpenAL buffer left for clip '{}'", clip->name());
+        logger("audio")->warn("no OpenAL buffer left for clip '{}'", clip->name());
         return 0;
     }
     const bool stereo = clip->channels() == 2;
@@ -134,7 +137,7 @@ ALuint OpenAlAudioBackend::bufferFor(const AudioClipPtr& clip) {
                      static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip->sampleRate());
     }
     if (alGetError() != AL_NO_ERROR) {
-        spdlog::warn("audio: OpenAL rejected the data of clip '{}'", clip->name());
+        logger("audio")->warn("OpenAL rejected the data of clip '{}'", clip->name());
         alDeleteBuffers(1, &buffer);
         return 0;
     }
@@ -152,7 +155,7 @@ ALuint OpenAlAudioBackend::acquireSource() {
     ALuint source = 0;
     alGenSources(1, &source);
     if (alGetError() != AL_NO_ERROR) {
-        if (!sourcesExhausted_) spdlog::warn("audio: out of OpenAL sources, dropping sounds");
+        if (!sourcesExhausted_) logger("audio")->warn("out of OpenAL sources, dropping sounds");
         sourcesExhausted_ = true;
         return 0;
     }
@@ -221,7 +224,7 @@ void OpenAlAudioBackend::update(double dtSeconds) {
         ALCint connected = ALC_TRUE;
         alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
         if (connected != ALC_TRUE) {
-            spdlog::warn("audio: sound device '{}' was lost, sounds stop", deviceName(device_));
+            logger("audio")->warn("sound device '{}' was lost, sounds stop", deviceName(device_));
             connected_ = false;
         }
     }
@@ -267,8 +270,8 @@ void OpenAlAudioBackend::shutdown() {
     buffers_.clear();
     if (wav_.isOpen()) {
         wav_.close();
-        spdlog::info("audio: wrote {:.3f} s of mix",
-                     static_cast<double>(renderedFrames_) / kLoopbackSampleRate);
+        logger("audio")->info("wrote {:.3f} s of mix",
+                              static_cast<double>(renderedFrames_) / kLoopbackSampleRate);
     }
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);

@@ -1,4 +1,5 @@
 #include "engine/audio/SoundPresets.h"
+#include "engine/core/Log.h"
 
 #include "engine/audio/SoundSynth.h"
 
@@ -88,7 +89,7 @@ std::span<const std::string_view> SoundPresets::names() {
 
 std::optional<AudioClip> SoundPresets::make(std::string_view name) {
     if (const Entry* e = find(name)) return e->make();
-    spdlog::warn("audio: no sound preset named '{}'", name);
+    logger("audio")->warn("no sound preset named '{}'", name);
     return std::nullopt;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/audio/SoundSource.h"
+#include "engine/core/Log.h"
 
 #include "engine/audio/AudioBackend.h"
 
@@ -33,7 +34,7 @@ void SoundSource::play() {
 void SoundSource::playOneShot(AudioClipPtr clip, float volumeScale) {
     if (!enabled_ || !clip) return;
     if (!std::isfinite(volumeScale)) {
-        spdlog::warn("audio: ignoring one-shot '{}' with a non-finite volume", clip->name());
+        logger("audio")->warn("ignoring one-shot '{}' with a non-finite volume", clip->name());
         return;
     }
     // Finished one-shots are dropped here, so a source fired every frame holds only the live ones.
@@ -60,7 +61,7 @@ bool SoundSource::isPlaying() const {
 
 void SoundSource::setVolume(float volume) {
     if (!std::isfinite(volume)) {
-        spdlog::warn("audio: ignoring a non-finite source volume");
+        logger("audio")->warn("ignoring a non-finite source volume");
         return;
     }
     volume_ = std::clamp(volume, 0.0f, 1.0f);
@@ -69,7 +70,7 @@ void SoundSource::setVolume(float volume) {
 
 void SoundSource::setPitch(float pitch) {
     if (!std::isfinite(pitch)) {
-        spdlog::warn("audio: ignoring a non-finite source pitch");
+        logger("audio")->warn("ignoring a non-finite source pitch");
         return;
     }
     pitch_ = std::clamp(pitch, kMinPitch, kMaxPitch);

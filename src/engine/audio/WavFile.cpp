@@ -1,4 +1,5 @@
 #include "engine/audio/WavFile.h"
+#include "engine/core/Log.h"
 
 #include <spdlog/spdlog.h>
 
@@ -26,7 +27,7 @@ std::uint32_t getU32(const unsigned char* p) {
 }
 
 std::optional<AudioClip> fail(const std::filesystem::path& path, const char* why) {
-    spdlog::warn("audio: cannot read WAV file '{}': {}", path.string(), why);
+    logger("audio")->warn("cannot read WAV file '{}': {}", path.string(), why);
     return std::nullopt;
 }
 

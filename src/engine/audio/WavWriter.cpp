@@ -1,4 +1,5 @@
 #include "engine/audio/WavWriter.h"
+#include "engine/core/Log.h"
 
 #include <spdlog/spdlog.h>
 
@@ -42,7 +43,7 @@ bool WavWriter::open(const std::filesystem::path& path, int sampleRate, int chan
     if (isOpen()) close();
     file_.open(path, std::ios::binary | std::ios::trunc);
     if (!file_) {
-        spdlog::error("audio: cannot create WAV file '{}'", path.string());
+        logger("audio")->error("cannot create WAV file '{}'", path.string());
         file_ = std::ofstream();
         return false;
     }
@@ -111,7 +112,7 @@ bool WavWriter::close() {
     writeHeader();
     const bool ok = static_cast<bool>(file_);
     file_.close();
-    if (!ok) spdlog::error("audio: writing WAV file '{}' failed", path_.string());
+    if (!ok) logger("audio")->error("writing WAV file '{}' failed", path_.string());
     return ok;
 }
 
