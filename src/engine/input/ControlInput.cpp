@@ -1,5 +1,7 @@
 #include "engine/input/ControlInput.h"
 
+#include "engine/math/Math.h"
+
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -19,11 +21,6 @@ constexpr TouchList::Source kMouseSource{INT64_MIN, 0};
 
 constexpr int kHorizontal = 0;
 constexpr int kVertical = 1;
-
-float moveToward(float from, float to, float maxStep) {
-    if (std::abs(to - from) <= maxStep) return to;
-    return from + (to > from ? maxStep : -maxStep);
-}
 
 // Keeps the bigger of two readings, so that the source pushed furthest wins.
 void keepStrongest(float& best, float candidate) {
@@ -524,9 +521,9 @@ void ControlInput::step(float dt) const {
         float& v = eased_.keyAxes[i];
         if (target != 0.0f) {
             if (v * target < 0.0f) v = 0.0f;
-            v = moveToward(v, target, kAxisSensitivity * dt);
+            v = math::moveTowards(v, target, kAxisSensitivity * dt);
         } else {
-            v = moveToward(v, 0.0f, kAxisGravity * dt);
+            v = math::moveTowards(v, 0.0f, kAxisGravity * dt);
         }
     }
 
@@ -537,8 +534,8 @@ void ControlInput::step(float dt) const {
             : SDL_ORIENTATION_UNKNOWN;
 
     // The simulated key tilt keeps easing whatever the source, so switching is smooth.
-    eased_.keyTiltX =
-        moveToward(eased_.keyTiltX, keyAxisTarget(kHorizontal) * kKeyTilt, kKeyTiltRate * dt);
+    eased_.keyTiltX = math::moveTowards(eased_.keyTiltX, keyAxisTarget(kHorizontal) * kKeyTilt,
+                                        kKeyTiltRate * dt);
     if (!accelScripted_) {
         float data[3] = {0.0f, 0.0f, 0.0f};
         if (sensorsLive && accelSensor_ != nullptr &&
