@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/ControlInput.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/VisibilitySystem.h"
 #include "engine/services/Services.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/tween/Tweener.h"
@@ -55,6 +56,7 @@ class CoreRideHost {
     eng::FrameHost host{7};
     eng::PhysicsWorld physics{host};
     eng::Tweener tweener{host};
+    eng::VisibilitySystem visibility{host};  // as the app runs it in every scene
     eng::SettingsStore store = eng::SettingsStore::inMemory();
     eng::ControlInput input;
     std::unique_ptr<eng::Services> services;

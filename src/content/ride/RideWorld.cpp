@@ -5,7 +5,6 @@
 #include "content/ride/WorldMeshes.h"
 #include "content/ride/WorldSpin.h"
 #include "content/ride/WorldVariant.h"
-#include "content/ride/WorldVisibility.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -553,7 +552,6 @@ void buildRideWorld(RideSceneContext& ctx) {
     eng::FrameHost& host = ctx.host;
     const WorldMaterials& mats = memo<WorldMaterials>("materials", makeMaterials);
 
-    host.createObject("WorldVisibility").addComponent<WorldVisibility>();
     RoadParts road = buildRoad(host, mats);
     EnvParts envs = buildEnvironments(host, mats, road);
 

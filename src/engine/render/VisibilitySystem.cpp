@@ -10,29 +10,12 @@
 
 namespace eng {
 
-namespace {
-// One check per host: two would each report every change.
-std::vector<VisibilitySystem*>& allSystems() {
-    static std::vector<VisibilitySystem*> systems;
-    return systems;
-}
-}  // namespace
-
 VisibilitySystem::VisibilitySystem(FrameHost& host) : host_(host) {
     host_.addSystem(this);
-    allSystems().push_back(this);
-}
-
-VisibilitySystem* VisibilitySystem::of(const FrameHost& host) {
-    for (auto* s : allSystems()) {
-        if (&s->host_ == &host) return s;
-    }
-    return nullptr;
 }
 
 VisibilitySystem::~VisibilitySystem() {
     host_.removeSystem(this);
-    std::erase(allSystems(), this);
 }
 
 void VisibilitySystem::afterLateUpdate() {

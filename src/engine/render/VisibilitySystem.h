@@ -19,8 +19,6 @@ class VisibilitySystem : public FrameSystem {
     VisibilitySystem(const VisibilitySystem&) = delete;
     VisibilitySystem& operator=(const VisibilitySystem&) = delete;
 
-    // The check joined to `host`, or null.
-    static VisibilitySystem* of(const FrameHost& host);
     // Runs the check now (the frame calls it after lateUpdate).
     void afterLateUpdate() override;
     // Renderers seen at the last check.

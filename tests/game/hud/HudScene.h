@@ -16,6 +16,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/VisibilitySystem.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/EventSystem.h"
@@ -59,6 +60,7 @@ class HudScene {
     eng::FrameHost host;
     eng::PhysicsWorld physics{host};
     eng::Tweener tweener{host};
+    eng::VisibilitySystem visibility{host};  // as the app runs it in every scene
     eng::SettingsStore store = eng::SettingsStore::inMemory();
     eng::ControlInput input;
 

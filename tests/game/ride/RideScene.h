@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/VisibilitySystem.h"
 #include "engine/services/ScriptedAdNetwork.h"
 #include "engine/services/ScriptedUpdateService.h"
 #include "engine/services/Services.h"
@@ -109,6 +110,7 @@ class RideScene {
     eng::FrameHost host;
     eng::PhysicsWorld physics{host};
     eng::Tweener tweener{host};
+    eng::VisibilitySystem visibility{host};  // as the app runs it in every scene
     eng::SettingsStore store = eng::SettingsStore::inMemory();
     eng::ControlInput input;
     std::unique_ptr<eng::Services> services;
