@@ -1,108 +1,48 @@
 // One headless ride frame (logic, physics and visibility; nothing drawn) of the real ride scene
-// "highWayGameplay", built in-process as the app builds it, after five minutes of riding with the
-// throttle held at x = 0 (between the traffic lanes, so the bike meets no vehicles). A second case
-// runs four times the traffic and coins: the bench calls the director's own spawners
-// (GenerateTraffic every 1 s and generateCoins every 2 s of game time, on top of its 3 s and 6 s
-// timers), so the extra objects come from the same code. The director's dynamite timer is
-// cancelled, so no run ends on a charge the bike cannot steer round. Also: how much faster than
-// real time a ten-minute ride simulates.
-#include "content/Content.h"
-#include "engine/core/Current.h"
-#include "engine/core/FrameHost.h"
-#include "engine/core/GameObject.h"
-#include "engine/input/ControlInput.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/VisibilitySystem.h"
-#include "engine/scenes/SceneDirector.h"
-#include "engine/services/Services.h"
-#include "engine/storage/SettingsStore.h"
-#include "engine/tween/Tweener.h"
-#include "game/ride/GamePlayController.h"
-#include "game/ride/playerBIKEControl.h"
+// after five minutes of riding (see HeadlessRide.h), at normal density and at four times the
+// traffic and coins. Also: how long building the ride scene takes (the first time in a process,
+// with its models, and again, as a restart does), and how much faster than real time a
+// ten-minute ride simulates.
+#include "ride/HeadlessRide.h"
 
-#include <SDL.h>
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int kFramesPerSecond = 60;
+using bench::HeadlessRide;
 
-// The systems App sets up for a headless run, around the game's own ride scene.
-class HeadlessRide {
-  public:
-    eng::SettingsStore store = eng::SettingsStore::inMemory();
-    eng::ControlInput input;
-    eng::FrameHost host{7};
-    eng::PhysicsWorld physics{host};
-    eng::SceneDirector scenes{host};
-    eng::Tweener tweener{host};
-    eng::VisibilitySystem visibility{host};
-    std::unique_ptr<eng::Services> services;
-    game::GamePlayController* director = nullptr;
-    int density = 1;  // 1 or 4: how many times the scene's traffic and coins
-    bool ok = false;  // the scene loaded and has its run director
-
-    explicit HeadlessRide(int densityFactor) : density(densityFactor) {
-        eng::setCurrent(&store);
-        eng::setCurrent(&input);
-        services = eng::createServices(host, store, "/nonexistent/hw-bench", {.scripted = true});
-        eng::Services::install(services.get());
-        game::playerBIKEControl::bikeFuel = 100;
-        content::setup(scenes);
-        ok = scenes.loadImmediately("highWayGameplay");
-        for (const auto& o : host.objects()) {
-            if (auto* d = o->getComponent<game::GamePlayController>()) director = d;
+// Building the ride scene: the first build in the process makes its models too; later builds
+// (a restart) reuse them. Registered first, so the first case really is the first build.
+void BM_RideSceneBuild(benchmark::State& state) {
+    double seconds = 0;
+    for (auto _ : state) {
+        HeadlessRide ride(1);
+        if (!ride.ok) {
+            state.SkipWithError("the ride scene did not load");
+            return;
         }
-        ok = ok && director;
-        input.scriptKey(SDLK_UP, true);  // throttle held for the whole ride
+        seconds = ride.buildSeconds;
+        state.SetIterationTime(seconds);
     }
-    ~HeadlessRide() {
-        host.unloadScene();
-        eng::Services::install(nullptr);
-        eng::setCurrent<eng::ControlInput>(nullptr);
-        eng::setCurrent<eng::SettingsStore>(nullptr);
-        game::playerBIKEControl::bikeFuel = 100;
-        game::GamePlayController::isGameEnded = false;
-    }
-    HeadlessRide(const HeadlessRide&) = delete;
-    HeadlessRide& operator=(const HeadlessRide&) = delete;
-
-    // One frame: input, the extra spawns of the dense case, the host's frame.
-    void frame() {
-        ++frameIndex_;
-        if (frameIndex_ % kFramesPerSecond == 0) {
-            // Fuel kept up, and no dynamite: the bike at x = 0 could meet one, and the run would
-            // end (one spawn a minute, too few to change the frame's cost).
-            game::playerBIKEControl::bikeFuel = 100;
-            director->cancelScheduled("GenerateDynamites");
-        }
-        if (density > 1) {
-            // Three extra vehicles per 3 s and three extra coin groups per 6 s: 4× in all.
-            if (frameIndex_ % kFramesPerSecond == 0) director->GenerateTraffic();
-            if (frameIndex_ % (2 * kFramesPerSecond) == 0) director->generateCoins();
-        }
-        input.beginFrame(kFrame);
-        host.runFrame(kFrame);
-    }
-    void run(double seconds) {
-        const auto n = static_cast<long>(seconds * kFramesPerSecond);
-        for (long i = 0; i < n; ++i)
-            frame();
-    }
-    int liveObjects() const {
-        int n = 0;
-        for (const auto& o : host.objects())
-            if (!o->isDestroyed()) ++n;
-        return n;
-    }
-
-  private:
-    long frameIndex_ = 0;
-};
+    state.counters["build_ms"] = seconds * 1e3;
+}
+BENCHMARK(BM_RideSceneBuild)
+    ->Name("BM_RideSceneBuild/first")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RideSceneBuild)
+    ->Name("BM_RideSceneBuild/again")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RideFrame(benchmark::State& state) {
     HeadlessRide ride(static_cast<int>(state.range(0)));
@@ -114,15 +54,27 @@ void BM_RideFrame(benchmark::State& state) {
     for (auto _ : state)
         ride.frame();
     state.counters["objects"] = ride.liveObjects();
+    state.counters["colliders"] = static_cast<double>(ride.physics.colliderCount());
+    state.counters["trigger_pairs"] = static_cast<double>(ride.physics.triggerPairCount());
+    state.counters["renderers"] = static_cast<double>(eng::MeshRenderer::all(&ride.host).size());
+    state.counters["cameras"] = static_cast<double>(eng::Camera::allCameras(&ride.host).size());
     state.counters["bike_x"] = game::playerBIKEControl::thisPosition.x;
     state.counters["bike_z"] = game::playerBIKEControl::thisPosition.z;
     state.counters["run_ended"] = game::GamePlayController::isGameEnded ? 1 : 0;
 }
 BENCHMARK(BM_RideFrame)->ArgName("density")->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
+// Seconds of CPU time this thread has used (the machines are shared: wall time also counts
+// the waits for a core).
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 void BM_RideSimulationSpeed(benchmark::State& state) {
     constexpr double kRideSeconds = 10 * 60;
-    double simulated = 0, wall = 0;
+    double simulated = 0, wall = 0, cpu = 0;
     int objects = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -133,16 +85,20 @@ void BM_RideSimulationSpeed(benchmark::State& state) {
         }
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = threadCpuSeconds();
         ride->run(kRideSeconds);
+        const double c1 = threadCpuSeconds();
         const auto t1 = std::chrono::steady_clock::now();
         state.PauseTiming();
         wall += std::chrono::duration<double>(t1 - t0).count();
+        cpu += c1 - c0;
         simulated += kRideSeconds;
         objects = ride->liveObjects();
         ride.reset();
         state.ResumeTiming();
     }
     state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
+    state.counters["sim_per_cpu"] = cpu > 0 ? simulated / cpu : 0;
     state.counters["objects"] = objects;
 }
 BENCHMARK(BM_RideSimulationSpeed)->Unit(benchmark::kMillisecond)->Iterations(1);

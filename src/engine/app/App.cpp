@@ -8,23 +8,38 @@
 #include "engine/render/Screen.h"
 #include "engine/services/DialogConsentService.h"
 #include "engine/services/HouseAdNetwork.h"
+#include "engine/services/WebAddress.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Label.h"
 
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Current.h"
 #include "engine/core/Log.h"
+#include "engine/core/ValueText.h"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 namespace eng {
 
 namespace {
+
+// A start-up failure the player must read: on standard error, and, for a windowed start where a
+// display exists, in a message box too (a game started from a desktop entry has no terminal).
+void tellPlayer(const std::string& message, bool windowed) {
+    std::cerr << message << '\n';
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (windowed && display)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Highway Rider", message.c_str(), nullptr);
+}
+
 App* gApp = nullptr;
 
 // Reads a whole number argument of a script command.
@@ -33,6 +48,17 @@ double numberArg(const ScriptRunner::Call& c, std::size_t i, const char* usage) 
     auto n = parseNumber(c.args[i]);
     if (!n) throw ScriptError{"not a number: '" + c.args[i] + "' (usage: " + usage + ")"};
     return *n;
+}
+
+// Reads a number argument that must be a whole number of type V (no fraction, within range).
+template <class V>
+V wholeArg(const ScriptRunner::Call& c, std::size_t i, const char* usage) {
+    const double n = numberArg(c, i, usage);
+    V v{};
+    if (n != std::floor(n) || !wholeNumber(n, v))
+        throw ScriptError{"not a whole number in range: '" + c.args[i] + "' (usage: " + usage +
+                          ")"};
+    return v;
 }
 
 bool downOrUp(const std::string& word, const char* usage) {
@@ -75,26 +101,199 @@ int App::run(const GameSetup& setup) {
     if (!options_.headless) {
         if (int status = openWindow(); status != 0) return status;
     }
-    if (!options_.script.empty()) return runScript();
-    if (options_.headless || options_.offscreen) return runDemo();
-    return runWindowed();
+    if (recorder_) startRecording();
+    int status = 0;
+    if (replay_) {
+        status = runReplay();
+    } else if (!options_.script.empty()) {
+        status = runScript();
+    } else if (options_.headless || options_.offscreen) {
+        status = runDemo();
+    } else {
+        status = runWindowed();
+        rememberWindow();
+    }
+    if (recorder_) finishRecording();
+    return status;
+}
+
+// ---------------------------------------------------------------- replays
+
+void App::startRecording() {
+    ReplayHeader h;
+    h.seed = seed_;
+    h.scene = options_.scene.empty() ? "0" : options_.scene;
+    h.width = Screen::width();
+    h.height = Screen::height();
+    h.dpi = Screen::dpi();
+    h.pixelsPerPoint = Screen::pixelsPerPoint();
+    h.scriptedServices = services_->scripted().ads != nullptr;
+    h.offline = replay_ ? replay_->header.offline : options_.offline;
+    h.editor = replay_ ? replay_->header.editor : options_.editor;
+    h.store = storeAtStart_;
+    recordedScreen_ = {h.width, h.height};
+    recorder_->header(h);
+    input_->setRecorder([this](const InputOp& op) { recorder_->input(op); });
+    script_->beforeCommand = [this] { framesAtLastCommand_ = framesRun_; };
+    script_->afterCommand = [this](std::string_view word, std::string_view line) {
+        // A command that ran frames has its input and effects in those frames already.
+        const bool ranFrames = framesRun_ != framesAtLastCommand_;
+        if (ranFrames || unrecordedCommands.count(word) != 0) return;
+        recorder_->command(line);
+    };
+}
+
+void App::finishRecording() {
+    input_->setRecorder({});
+    script_->beforeCommand = {};
+    script_->afterCommand = {};
+    ReplayEnd end;
+    for (const auto& target : replayChecks) {
+        if (auto v = script_->read(target)) end.state[target] = *v;
+    }
+    end.store = snapshotStore(*store_);
+    recorder_->end(end);
+    logger("app")->info("replay written to {} ({} frames)", options_.record, recorder_->frames());
+    recorder_.reset();
+}
+
+void App::recordCommand(std::string_view line) {
+    if (recorder_) recorder_->command(line);
+}
+
+int App::runReplay() {
+    const bool paced = window_ && !options_.offscreen;
+    auto clockStart = std::chrono::steady_clock::now();
+    double played = 0;
+    replayPlaying_ = true;
+    for (const auto& step : replay_->steps) {
+        if (quit_) break;
+        if (step.command) {
+            if (script_->runLine(*step.command, 0) > 0) {
+                std::cerr << "replay '" << options_.replay << "': the recorded command '"
+                          << *step.command << "' failed\n";
+                replayPlaying_ = false;
+                return 2;
+            }
+            continue;
+        }
+        replayStep_ = &step;
+        frame(step.dt);
+        replayStep_ = nullptr;
+        if (paced) {
+            // A window shows the replay at the speed it was played.
+            played += step.dt;
+            auto due = clockStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<double>(played));
+            std::this_thread::sleep_until(due);
+        }
+    }
+    replayPlaying_ = false;
+    if (window_) window_->feedInput = true;
+    int status = quit_ ? 0 : checkReplayEnd();
+    if (!options_.script.empty() && !quit_) {
+        int scriptStatus = runScript();
+        if (scriptStatus != 0) status = scriptStatus;
+    }
+    return status;
+}
+
+int App::checkReplayEnd() {
+    if (!replay_->end) return 0;
+    const ReplayEnd& end = *replay_->end;
+    std::vector<std::string> differences;
+    for (const auto& [target, recorded] : end.state) {
+        auto now = script_->read(target);
+        if (!now || *now != recorded)
+            differences.push_back(target + "=" + now.value_or("(unknown)") + ", recorded " +
+                                  recorded);
+    }
+    const auto store = snapshotStore(*store_);
+    std::map<std::string, const StoredValue*> nowByKey, thenByKey;
+    for (const auto& v : store)
+        nowByKey[v.key] = &v;
+    for (const auto& v : end.store)
+        thenByKey[v.key] = &v;
+    for (const auto& [key, then] : thenByKey) {
+        auto it = nowByKey.find(key);
+        if (it == nowByKey.end()) {
+            differences.push_back("store:" + key + " absent, recorded " + storedValueText(*then));
+        } else if (!(*it->second == *then)) {
+            differences.push_back("store:" + key + " " + storedValueText(*it->second) +
+                                  ", recorded " + storedValueText(*then));
+        }
+    }
+    for (const auto& [key, now] : nowByKey) {
+        if (thenByKey.count(key) == 0)
+            differences.push_back("store:" + key + " " + storedValueText(*now) +
+                                  ", absent in the recording");
+    }
+    if (differences.empty()) {
+        logger("app")->info("replay: {} frames; the end matches the recording", end.frames);
+        return 0;
+    }
+    std::cerr << "replay '" << options_.replay << "': the end differs from the recording:\n";
+    for (const auto& d : differences)
+        std::cerr << "  " << d << '\n';
+    return 1;
+}
+
+bool App::remembersWindow() const {
+    return !options_.headless && !options_.offscreen && options_.script.empty() &&
+           options_.replay.empty();
+}
+
+void App::rememberWindow() {
+    if (!window_ || !remembersWindow()) return;
+    store_->transaction([this] {
+        store_->setInt(kWindowWidthKey, window_->windowedWidth());
+        store_->setInt(kWindowHeightKey, window_->windowedHeight());
+        store_->setInt(kWindowFullscreenKey, window_->isFullscreen() ? 1 : 0);
+    });
 }
 
 int App::openWindow() {
+    // Without its font every screen would be blank of text: say which package brings it.
+    for (bool bold : {false, true}) {
+        if (!Font::standard(bold).valid()) {
+            tellPlayer(std::string("The game's font ") +
+                           (bold ? Font::kBoldPath : Font::kRegularPath) +
+                           " is missing. Install the Debian package fonts-dejavu-core "
+                           "(scripts/setup installs everything the game needs).",
+                       true);
+            return 2;
+        }
+    }
     window_ = std::make_unique<GameWindow>(*host_, *input_);
     GameWindow::Config config;
     config.width = options_.width;
     config.height = options_.height;
     config.offscreen = options_.offscreen;
     config.fullscreen = options_.fullscreen;
+    if (remembersWindow()) {
+        // The player's own session opens the window as they left it, unless told otherwise.
+        const int w = store_->getInt(kWindowWidthKey, 0), h = store_->getInt(kWindowHeightKey, 0);
+        if (!options_.sizeGiven && w >= 160 && h >= 120 && w <= 16384 && h <= 16384) {
+            config.width = w;
+            config.height = h;
+        }
+        if (!options_.fullscreen) config.fullscreen = store_->getInt(kWindowFullscreenKey, 0) == 1;
+    }
     if (!window_->open(config)) {
+        const std::string why = window_->failure().empty()
+                                    ? std::string("The game window could not be opened.")
+                                    : window_->failure();
         window_.reset();
-        std::cerr << "could not open the game window (no display?); --headless runs without one\n";
+        tellPlayer(why, true);
         return 2;
     }
     window_->nextScreenshotNumber = [this] {
         int n = store_->getInt("number", 0) + 1;
+        // A replay's store is its own: the viewer's screenshots leave it as recorded.
+        if (replaying()) return n;
         store_->setInt("number", n);
+        // The counter changes outside the input, so a replay needs it as a command.
+        recordCommand("store number int " + std::to_string(n));
         return n;
     };
     host_->drawCallback = [this] { window_->draw(); };
@@ -107,14 +306,58 @@ int App::start(const GameSetup& setup) {
     auto level = spdlog::level::from_str(options_.logLevel);
     setLogLevel(level);
 
+    if (!options_.replay.empty()) {
+        try {
+            replay_ = readReplayFile(options_.replay);
+        } catch (const ReplayError& e) {
+            std::cerr << "cannot play replay '" << options_.replay << "': " << e.message << '\n';
+            return 2;
+        }
+        if (!replay_->end) {
+            std::cerr << "replay '" << options_.replay
+                      << "': the file stops before the session's end (the session did not "
+                         "finish); playing its "
+                      << replay_->frames() << " frames without checking the end\n";
+        }
+        if (options_.seed) std::cerr << "replay: --seed is ignored; the replay has its own\n";
+        // The replay's layout, so that the window (if any) opens at the recorded size.
+        options_.width = replay_->header.width;
+        options_.height = replay_->header.height;
+        options_.scene = replay_->header.scene;
+    }
+
     std::uint64_t seed = options_.seed.value_or(
         options_.headless ? 1
                           : static_cast<std::uint64_t>(
                                 std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (replay_) seed = replay_->header.seed;
+    seed_ = seed;
 
     std::filesystem::path dir = options_.dataDir.empty() ? SettingsStore::defaultDirectory()
                                                          : std::filesystem::path(options_.dataDir);
-    store_ = std::make_unique<SettingsStore>(dir / "settings.db");
+    if (replay_) {
+        // A replay starts from the store it recorded and never touches the player's own file.
+        store_ = std::make_unique<SettingsStore>(SettingsStore::inMemory());
+        restoreStore(*store_, replay_->header.store);
+    } else {
+        store_ = std::make_unique<SettingsStore>(dir / "settings.db");
+    }
+    if (!options_.record.empty()) {
+        recorder_ = std::make_unique<ReplayWriter>();
+        if (!recorder_->open(options_.record)) {
+            std::cerr << "cannot write replay '" << options_.record << "'\n";
+            return 2;
+        }
+        storeAtStart_ = snapshotStore(*store_);
+    }
+    if (!replay_ && !store_->persistent()) {
+        // Riding on with a store that forgets would lose every coin the player earns.
+        tellPlayer("Progress cannot be saved: the data folder " + dir.string() +
+                       " cannot be written. Make it writable (or free some disk space), or "
+                       "start the game with --data-dir pointing at a folder you can write.",
+                   !options_.headless);
+        return 1;
+    }
 
     AudioMode mode = AudioMode::silent();
     if (options_.audio.rfind("wave:", 0) == 0) {
@@ -135,20 +378,33 @@ int App::start(const GameSetup& setup) {
     visibility_ = std::make_unique<VisibilitySystem>(*host_);  // headless runs too
     script_ = std::make_unique<ScriptRunner>(std::cout, std::cerr);
     // Script runs answer from the scripted doubles, so every outcome can be set by the script.
-    services_ = createServices(*host_, *store_, dir,
-                               {.offline = options_.offline,
-                                .editor = options_.editor,
-                                .scripted = !options_.script.empty() && !options_.localServices});
-    services_->platform.openUrl = [](const std::string& url) {
-        // Only web addresses leave the game, and never through a shell.
-        if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-            logger("app")->warn("refused to open '{}': not an http or https address", url);
-            return;
-        }
-        if (SDL_OpenURL(url.c_str()) != 0) {
-            logger("app")->warn("could not open '{}': {}", url, SDL_GetError());
-        }
-    };
+    services_ =
+        createServices(*host_, *store_, dir,
+                       {.offline = replay_ ? replay_->header.offline : options_.offline,
+                        .editor = replay_ ? replay_->header.editor : options_.editor,
+                        .scripted = replay_ ? replay_->header.scriptedServices
+                                            : !options_.script.empty() && !options_.localServices});
+    if (options_.headless || !options_.script.empty()) {
+        // Headless and scripted runs never start a browser: they note what was asked, for the
+        // script's `url:opened`.
+        services_->platform.openUrl = [this](const std::string& url) {
+            if (!isWebAddress(url)) return;
+            openedUrls_.push_back(url);
+            logger("app")->info("would open '{}'", url);
+        };
+    } else {
+        services_->platform.openUrl = [](const std::string& url) {
+            // Only web addresses leave the game, and never through a shell.
+            if (!isWebAddress(url)) {
+                logger("app")->warn("refused to open an address that is not http or https");
+                return;
+            }
+            if (SDL_OpenURL(url.c_str()) != 0) {
+                logger("app")->warn("could not open '{}': {}", url, SDL_GetError());
+            }
+        };
+    }
+    services_->platform.quit = [this] { requestQuit(); };
     services_->platform.keepScreenAwake = [] { SDL_DisableScreenSaver(); };
     Services::install(services_.get());
 
@@ -161,6 +417,10 @@ int App::start(const GameSetup& setup) {
     addBuiltinTargets();
     addUiCommands();
     Screen::setSize(options_.width, options_.height);
+    if (replay_) {
+        Screen::setDensity(replay_->header.dpi, replay_->header.pixelsPerPoint);
+        services_->setScreen(options_.width, options_.height, replay_->header.dpi);
+    }
     // Screens under a canvas animate on real time, so they move while the game is stopped.
     tweener_->setRealTimeRule([](const GameObject& o) {
         for (const GameObject* p = &o; p; p = p->parent()) {
@@ -189,6 +449,7 @@ void App::frame(double realDelta) {
     input_->beginFrame(realDelta);
     // Live events land right after the frame begins, where the script's input lands too.
     if (window_) {
+        window_->feedInput = replayStep_ == nullptr;
         window_->pollEvents();
         if (window_->quitRequested()) quit_ = true;
     }
@@ -196,8 +457,30 @@ void App::frame(double realDelta) {
     queuedInput_.clear();
     for (auto& action : queued)
         action();
+    if (replayStep_) {
+        if (replayStep_->screen) {
+            Screen::setSize(replayStep_->screen->first, replayStep_->screen->second);
+        }
+        for (const auto& op : replayStep_->input)
+            input_->apply(op);
+    } else {
+        for (auto& hook : inputHooks_)
+            hook();
+    }
+    if (recorder_) {
+        std::optional<std::pair<int, int>> screen;
+        if (std::pair{Screen::width(), Screen::height()} != recordedScreen_) {
+            recordedScreen_ = {Screen::width(), Screen::height()};
+            screen = recordedScreen_;
+        }
+        // Written before the frame runs, so a frame that brings the game down is in the file.
+        recorder_->frame(realDelta, screen);
+    }
+    ++framesRun_;
     host_->runFrame(realDelta);
     audio_->update(realDelta);
+    for (auto& hook : frameEndHooks_)
+        hook();
 }
 
 // ---------------------------------------------------------------- headless runs
@@ -217,7 +500,7 @@ int App::runDemo() {
     const auto frames = static_cast<long>(std::ceil(options_.demoSeconds / dt));
     std::cout << "Highway Rider demo: " << options_.demoSeconds << " s in scene '"
               << host_->sceneName() << "'\n";
-    for (const auto& name : demoKeys) {
+    for (const auto& name : options_.autopilot ? std::vector<std::string>{} : demoKeys) {
         SDL_Keycode k = ControlInput::keyFromName(name);
         queueInput([this, k] { input_->scriptKey(k, true); });
     }
@@ -273,9 +556,9 @@ void App::addBuiltinCommands() {
     s.addCommand(
         "frames",
         [this](const ScriptRunner::Call& c) {
-            double n = numberArg(c, 0, "frames N");
-            if (n < 0 || n != std::floor(n)) throw ScriptError{"frames takes a whole number"};
-            for (long i = 0; i < static_cast<long>(n) && !quit_; ++i)
+            const auto n = wholeArg<long>(c, 0, "frames N");
+            if (n < 0) throw ScriptError{"frames takes a whole number"};
+            for (long i = 0; i < n && !quit_; ++i)
                 frame(options_.frameDt);
         },
         "frames N");
@@ -284,7 +567,9 @@ void App::addBuiltinCommands() {
         [this](const ScriptRunner::Call& c) {
             double sec = numberArg(c, 0, "seconds S");
             if (sec < 0) throw ScriptError{"seconds takes a positive number"};
-            auto n = static_cast<long>(std::ceil(sec / options_.frameDt - 1e-9));
+            long n = 0;
+            if (!wholeNumber(std::ceil(sec / options_.frameDt - 1e-9), n))
+                throw ScriptError{"seconds: too many frames"};
             for (long i = 0; i < n && !quit_; ++i)
                 frame(options_.frameDt);
         },
@@ -337,7 +622,7 @@ void App::addBuiltinCommands() {
                 bool on = c.args[0] == "connect";
                 queueInput([this, on] { input_->scriptGamepadConnect(on); });
             } else if (c.args.size() == 3 && c.args[0] == "button") {
-                int n = static_cast<int>(numberArg(c, 1, usage));
+                const int n = wholeArg<int>(c, 1, usage);
                 bool down = downOrUp(c.args[2], usage);
                 queueInput([this, n, down] { input_->scriptGamepadButton(n, down); });
             } else if (c.args.size() == 3 && c.args[0] == "axis") {
@@ -414,10 +699,7 @@ void App::addBuiltinCommands() {
             const std::string& kind = c.args[1];
             std::string value = c.tail(2);
             if (kind == "int") {
-                double v = numberArg(c, 2, usage);
-                if (v != std::floor(v))
-                    throw ScriptError{"not a whole number: '" + c.args[2] + "'"};
-                store_->setInt(key, static_cast<int>(v));
+                store_->setInt(key, wholeArg<int>(c, 2, usage));
             } else if (kind == "float") {
                 store_->setFloat(key, static_cast<float>(numberArg(c, 2, usage)));
             } else if (kind == "text") {
@@ -445,6 +727,7 @@ void App::addUiCommands() {
     script_->addCommand("tap", wrap(&uiTapCommand), "tap OBJECT");
     script_->addCommand("window", wrap(&uiWindowCommand), "window W H");
     script_->addCommand("screenshot", wrap(&uiScreenshotCommand), "screenshot FILE");
+    script_->addCommand("focus", wrap(&uiFocusCommand), "focus lost|gained");
 }
 
 // ---------------------------------------------------------------- script targets
@@ -459,6 +742,9 @@ void App::addBuiltinTargets() {
             if (t == "time.scene") return numberText(host_->clock().sceneTime);
             if (t == "frame") return std::to_string(host_->clock().frameCount);
             if (t == "objects") return std::to_string(host_->liveObjectCount());
+            if (t == "app.quit") return quit_ ? "true" : "false";
+            if (t == "url:opened") return openedUrls_.empty() ? "none" : openedUrls_.back();
+            if (t == "url:count") return std::to_string(openedUrls_.size());
             return std::nullopt;
         },
         [this](std::string_view t, std::string_view v) {

@@ -3,6 +3,7 @@
 // script or the demo) or in a window.
 
 #include "engine/app/Options.h"
+#include "engine/app/Replay.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/FrameHost.h"
@@ -16,6 +17,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -62,6 +66,25 @@ class App {
     std::vector<std::string> demoReadouts;
     std::vector<std::string> demoKeys;
 
+    // Runs every frame after the frame's live and scripted input, before the game's frame: an
+    // autopilot presses its keys here. Not run while a replay plays (its input is in the file).
+    void addInputHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
+    // Runs at the end of every frame, after the game's frame (checks that watch a whole run).
+    void addFrameEndHook(std::function<void()> hook) { frameEndHooks_.push_back(std::move(hook)); }
+    // Script targets whose values a replay file keeps from the end of the session, and which
+    // playback checks (the stored keys are always kept and checked).
+    std::vector<std::string> replayChecks;
+    // Script commands a replay does not keep: they read, run frames, or give input, which the
+    // frames already hold. A command that runs frames is never kept either.
+    std::set<std::string, std::less<>> unrecordedCommands = {
+        "get",  "quit",  "screenshot", "frames", "seconds", "key", "pointer",
+        "axis", "accel", "gamepad",    "head",   "click",   "tap", "sound"};
+    // Writes `line` to the replay being recorded as a command run before the next frame (for
+    // changes made outside the input and the script, such as a test harness closing an ad).
+    void recordCommand(std::string_view line);
+    // True while a replay plays.
+    bool replaying() const { return replayStep_ != nullptr || replayPlaying_; }
+
   private:
     int start(const GameSetup& setup);
     void addBuiltinCommands();
@@ -69,7 +92,19 @@ class App {
     int runScript();
     int runDemo();
     int runWindowed();
+    int runReplay();
+    // Compares the end of the playback with the end the file recorded; 0 when they match.
+    int checkReplayEnd();
+    void startRecording();
+    void finishRecording();
     int openWindow();
+    // The size and fullscreen state of the window are kept for the next start of a live
+    // windowed session (not for scripts, replays or offscreen runs, which must repeat exactly).
+    static constexpr const char* kWindowWidthKey = "window.width";
+    static constexpr const char* kWindowHeightKey = "window.height";
+    static constexpr const char* kWindowFullscreenKey = "window.fullscreen";
+    bool remembersWindow() const;
+    void rememberWindow();
     void addUiCommands();
 
     Options options_;
@@ -87,8 +122,20 @@ class App {
     std::shared_ptr<BannerView> previewBanner_;
     std::unique_ptr<ScriptRunner> script_;
     std::vector<std::function<void()>> queuedInput_;
+    std::vector<std::function<void()>> inputHooks_;
+    std::vector<std::function<void()>> frameEndHooks_;
+    std::optional<Replay> replay_;            // the replay being played
+    const ReplayStep* replayStep_ = nullptr;  // the frame being played back
+    bool replayPlaying_ = false;
+    std::unique_ptr<ReplayWriter> recorder_;  // the replay being written
+    std::vector<StoredValue> storeAtStart_;   // for the replay's header
+    std::uint64_t seed_ = 1;
+    long framesRun_ = 0;
+    long framesAtLastCommand_ = 0;
+    std::pair<int, int> recordedScreen_{0, 0};
     std::unique_ptr<SoundSource> cueSource_;  // plays the script's `sound` cues
     bool quit_ = false;
+    std::vector<std::string> openedUrls_;  // addresses a headless or scripted run was asked to open
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/app/GameWindow.h"
 
+#include "engine/core/ApplicationFocus.h"
 #include "engine/core/FrameHost.h"
 #include "engine/core/Log.h"
 #include "engine/input/ControlInput.h"
@@ -12,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,12 +40,17 @@ std::string GameWindow::videoDriver() const {
 
 bool GameWindow::open(const Config& config) {
     if (window_) return true;
+    failure_.clear();
     if (config.offscreen) {
         // The offscreen driver draws through EGL with no display at all.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log()->error("no video: {}", SDL_GetError());
+        failure_ = fmt::format(
+            "No display could be opened ({}). Start the game from a desktop session, or run "
+            "`highway --headless --demo` to watch the headless demo.",
+            SDL_GetError());
         return false;
     }
     ownsVideo_ = true;
@@ -52,8 +59,18 @@ bool GameWindow::open(const Config& config) {
         log()->warn("no game controller subsystem: {}", SDL_GetError());
     const std::string driver = videoDriver();
     log()->info("video driver '{}'", driver);
-    if (!config.offscreen && driver == "offscreen")
-        log()->warn("no display: SDL picked the offscreen driver, nothing will show");
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool askedOffscreen = asked && std::string(asked) == "offscreen";
+    if (!config.offscreen && !askedOffscreen && driver == "offscreen") {
+        // A window nobody can see would leave the player with a game running in the dark.
+        failure_ =
+            "No display was found (neither DISPLAY nor WAYLAND_DISPLAY is set). Start the game "
+            "from a desktop session, or run `highway --headless --demo` to watch the headless "
+            "demo.";
+        log()->error("no display: SDL could only pick the offscreen driver");
+        close();
+        return false;
+    }
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -108,6 +125,10 @@ bool GameWindow::open(const Config& config) {
     }
     if (!window_ || !context_) {
         log()->error("no GL context could be made; the window stays closed");
+        failure_ =
+            "The graphics driver offers neither OpenGL 3.3 nor OpenGL ES 3.0, which the game "
+            "needs. Install or update the graphics driver (on Debian the package "
+            "libgl1-mesa-dri gives a software one).";
         close();
         return false;
     }
@@ -120,6 +141,8 @@ bool GameWindow::open(const Config& config) {
                                  : std::string("frames not synced"));
     }
     fullscreen_ = config.fullscreen;
+    windowedWidth_ = std::max(1, config.width);
+    windowedHeight_ = std::max(1, config.height);
     if (!renderer_->init()) {
         close();
         return false;
@@ -154,6 +177,10 @@ void GameWindow::refreshSize() {
     if (!window_) return;
     int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &w, &h);
+    if (!fullscreen_ && w > 0 && h > 0) {
+        windowedWidth_ = w;
+        windowedHeight_ = h;
+    }
     SDL_GL_GetDrawableSize(window_, &pw, &ph);
     if (pw <= 0 || ph <= 0) {
         pw = w;
@@ -196,7 +223,7 @@ void GameWindow::pollEvents() {
     if (!window_) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        input_.handleSdlEvent(e);
+        if (feedInput) input_.handleSdlEvent(e);
         switch (e.type) {
             case SDL_QUIT:
                 quitRequested_ = true;
@@ -206,9 +233,31 @@ void GameWindow::pollEvents() {
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     refreshSize();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ApplicationFocus::set(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ApplicationFocus::set(true);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                ApplicationFocus::set(false);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                ApplicationFocus::set(true);
+                break;
+            // The pointer hides while the player rides with keys or a pad, and comes back as
+            // soon as the mouse moves or clicks.
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.type == SDL_MOUSEBUTTONDOWN || e.motion.xrel != 0 || e.motion.yrel != 0)
+                    SDL_ShowCursor(SDL_ENABLE);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                SDL_ShowCursor(SDL_DISABLE);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (std::abs(e.caxis.value) > 16000) SDL_ShowCursor(SDL_DISABLE);
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
+                SDL_ShowCursor(SDL_DISABLE);
                 if (e.key.keysym.sym == SDLK_F11) {
                     setFullscreen(!fullscreen_);
                 } else if (e.key.keysym.sym == SDLK_F12) {
@@ -302,7 +351,10 @@ bool GameWindow::saveScreenshot(const std::filesystem::path& png) {
         log()->error("screenshot {}: no GL context (run windowed or --offscreen)", png.string());
         return false;
     }
+    // The picture shows the scene as the frame draws it (bodies between their physics steps).
+    host_.beginDraw();
     renderFrame();
+    host_.endDraw();
     glFinish();
     auto px = renderer_->readPixels();
     // The framebuffer's alpha is not the picture's: write it opaque.

@@ -43,6 +43,8 @@ class GameWindow {
     // Makes the window and context; false (logged, nothing left open) when the video driver,
     // the context or the shaders are not available.
     bool open(const Config& config);
+    // Why the last open failed, in words for the player: what is missing and what to do.
+    const std::string& failure() const { return failure_; }
     // True between a successful open() and close().
     bool isOpen() const { return window_ != nullptr; }
     // Closes the window and shuts SDL's video down.
@@ -59,12 +61,19 @@ class GameWindow {
     void setSize(int width, int height);
     // Switches desktop fullscreen on or off.
     void setFullscreen(bool on);
+    // Whether the window is in desktop fullscreen now.
+    bool isFullscreen() const { return fullscreen_; }
+    // The window's size (SDL coordinates) when it was last not fullscreen, for the next start.
+    int windowedWidth() const { return windowedWidth_; }
+    int windowedHeight() const { return windowedHeight_; }
     // True once the user closed the window.
     bool quitRequested() const { return quitRequested_; }
 
     // The number F12's screenshot file takes (screenshot-<n>.png); the app wires it to its
     // settings store. Without it the window counts from 1 itself.
     std::function<int()> nextScreenshotNumber;
+    // False while a replay plays: live input events are not passed on to the input.
+    bool feedInput = true;
     // Extra 2D drawing after the canvases (debug overlays), in window pixels, origin bottom-left.
     std::function<void(DrawList2D&)> overlay;
 
@@ -88,6 +97,9 @@ class GameWindow {
     bool quitRequested_ = false;
     bool fullscreen_ = false;
     bool ownsVideo_ = false;
+    std::string failure_;
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
     int ownScreenshotCount_ = 0;
     std::uint64_t framesDrawn_ = 0;
     int paceFps_ = 0;  // 0: the swap keeps the rate (vsync) or nobody asked

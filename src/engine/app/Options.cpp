@@ -36,6 +36,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         return cli.exit(e);
     }
     if (*seedOpt) o.seed = seed;
+    o.sizeGiven = cli.count("--width") > 0 || cli.count("--height") > 0;
     return std::nullopt;
 }
 

@@ -30,6 +30,7 @@ struct Options {
     double demoSeconds = 20;
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;  // --width or --height on the command line (else the last size)
 };
 
 // Parses the command line. Returns an exit code when the program should stop at once

@@ -145,7 +145,9 @@ int ScriptRunner::runLine(std::string_view text, int line) {
         }
         auto it = commands_.find(words[0]);
         if (it == commands_.end()) throw ScriptError{"unknown command '" + words[0] + "'"};
+        if (beforeCommand) beforeCommand();
         it->second.command(call);
+        if (afterCommand) afterCommand(words[0], text);
         if (quit_) return 0;
         return -1;
     } catch (const ScriptError& e) {

@@ -52,6 +52,12 @@ class ScriptRunner {
     // True once `quit` ran.
     bool quitRequested() const { return quit_; }
 
+    // Called after each command that ran without error, with its word and the line as written
+    // (comment and blanks stripped); the replay recorder listens here.
+    std::function<void(std::string_view word, std::string_view line)> afterCommand;
+    // Called just before each command runs.
+    std::function<void()> beforeCommand;
+
     // The list of commands with their usage, for the README and `help`.
     std::vector<std::string> usage() const;
 

@@ -1,6 +1,7 @@
 #include "engine/app/UiScriptCommands.h"
 
 #include "engine/app/GameWindow.h"
+#include "engine/core/ApplicationFocus.h"
 #include "engine/core/FrameHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/ControlInput.h"
@@ -111,6 +112,13 @@ std::string uiScreenshotCommand(UiScriptContext& ctx, const std::vector<std::str
     if (!ctx.window || !ctx.window->isOpen())
         return "screenshot needs a GL context: run windowed or with --offscreen";
     if (!ctx.window->saveScreenshot(args[0])) return "cannot write " + args[0];
+    return {};
+}
+
+std::string uiFocusCommand(UiScriptContext& /*ctx*/, const std::vector<std::string>& args) {
+    if (args.size() != 1 || (args[0] != "lost" && args[0] != "gained"))
+        return "usage: focus lost|gained";
+    ApplicationFocus::set(args[0] == "gained");
     return {};
 }
 

@@ -4,6 +4,7 @@
 //   tap OBJECT      the same at a world object's renderer-bounds centre, as the main camera sees it
 //   window W H      resize the window (headless: the layout size)
 //   screenshot FILE write the last frame as PNG (needs a window or --offscreen)
+//   focus lost|gained  the window loses or regains the player's focus, as the window reports it
 // Each returns an empty string on success, else the error to report for the script line.
 
 #include <functional>
@@ -37,6 +38,8 @@ std::string uiTapCommand(UiScriptContext& ctx, const std::vector<std::string>& a
 std::string uiWindowCommand(UiScriptContext& ctx, const std::vector<std::string>& args);
 // `screenshot FILE`: writes a PNG of the last frame.
 std::string uiScreenshotCommand(UiScriptContext& ctx, const std::vector<std::string>& args);
+// `focus lost|gained`: reports a focus change as the window would.
+std::string uiFocusCommand(UiScriptContext& ctx, const std::vector<std::string>& args);
 
 // The window pixel (origin bottom-left) `click` aims at for a UI object, or an error.
 std::string uiClickPoint(FrameHost& host, const std::string& name, glm::vec2& screen);

@@ -11,6 +11,9 @@ namespace eng {
 namespace {
 
 constexpr std::uint64_t kRenderChunkFrames = 4096;
+// The mix runs this far below full scale (about -4.4 dB), so the motor, the boost and a cue or
+// two stay clear of the limiter, which only has to catch a crash's pile-up.
+constexpr float kMixHeadroom = 0.6f;
 
 const char* deviceName(ALCdevice* device) {
     const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
@@ -25,6 +28,7 @@ OpenAlAudioBackend::OpenAlAudioBackend(ALCdevice* device, ALCcontext* context, A
     floatBuffers_ = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
     // All sources are 2D: no distance model, so a source at the listener is panned centre.
     alDistanceModel(AL_NONE);
+    alListenerf(AL_GAIN, kMixHeadroom);
 }
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::openDevice() {
@@ -33,7 +37,10 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::openDevice() {
         logger("audio")->warn("no sound device could be opened, playing silently");
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // OpenAL Soft's output limiter keeps a pile-up of cues (a crash over the motor, the boost
+    // and the brake) from clipping; asked for here so that every device has it.
+    const ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    ALCcontext* context = alcCreateContext(device, attrs);
     if (context == nullptr) {
         logger("audio")->warn("device '{}' refused a context, playing silently",
                               deviceName(device));
@@ -81,6 +88,8 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::openLoopback(
                             ALC_STEREO_SOFT,
                             ALC_FORMAT_TYPE_SOFT,
                             ALC_FLOAT_SOFT,
+                            ALC_OUTPUT_LIMITER_SOFT,  // float output has none unless asked
+                            ALC_TRUE,
                             0};
     ALCcontext* context = alcCreateContext(device, attrs);
     if (context == nullptr) {
@@ -209,7 +218,7 @@ void OpenAlAudioBackend::stopVoice(VoiceId voice) {
 }
 
 void OpenAlAudioBackend::setMasterGain(float gain) {
-    if (makeCurrent()) alListenerf(AL_GAIN, gain);
+    if (makeCurrent()) alListenerf(AL_GAIN, gain * kMixHeadroom);
 }
 
 void OpenAlAudioBackend::update(double dtSeconds) {

@@ -7,6 +7,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/ValueText.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,6 +56,18 @@ class ClassInfo {
     // The table registered under a class name, or null.
     static ClassInfo* find(std::string_view className);
 
+    // What componentCast learnt: where an instance of this class keeps its part of the queried
+    // type number `type` (kCastNone: it has none; kCastUnknown: not asked yet).
+    static constexpr std::ptrdiff_t kCastUnknown = PTRDIFF_MIN;
+    static constexpr std::ptrdiff_t kCastNone = PTRDIFF_MIN + 1;
+    std::ptrdiff_t knownCast(std::size_t type) const {
+        return type < casts_.size() ? casts_[type] : kCastUnknown;
+    }
+    void learnCast(std::size_t type, std::ptrdiff_t offset) const {
+        if (casts_.size() <= type) casts_.resize(type + 1, kCastUnknown);
+        casts_[type] = offset;
+    }
+
     // Used by Binder.
     void addMethod(std::string name, BoundMethod m) { methods_[std::move(name)] = std::move(m); }
     void addValue(std::string name, BoundValue v) { values_[std::move(name)] = std::move(v); }
@@ -69,6 +83,7 @@ class ClassInfo {
     std::map<std::string, BoundMethod, std::less<>> methods_;
     std::map<std::string, BoundValue, std::less<>> values_;
     std::map<std::string, std::function<Component*()>, std::less<>> instances_;
+    mutable std::vector<std::ptrdiff_t> casts_;
 };
 
 // Fills a class's table; handed to T::bind.

@@ -101,6 +101,8 @@ class Component : public std::enable_shared_from_this<Component> {
 
     // Used by Ref.
     std::weak_ptr<const void> lifeToken() const { return weak_from_this(); }
+    // The hooks this class overrides that the engine looks for (HookBits).
+    unsigned hookMask() const { return hookMask_; }
 
   private:
     friend class GameObject;
@@ -120,7 +122,13 @@ class Component : public std::enable_shared_from_this<Component> {
 };
 
 // Per-frame hooks a class overrides, found at compile time.
-enum HookBits : unsigned { kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4 };
+// kHookVisibility: onBecameVisible or onBecameInvisible, which the visibility pass looks for.
+enum HookBits : unsigned {
+    kHookFixedUpdate = 1,
+    kHookUpdate = 2,
+    kHookLateUpdate = 4,
+    kHookVisibility = 8
+};
 
 template <class T>
 constexpr unsigned hookMaskOf() {
@@ -130,6 +138,9 @@ constexpr unsigned hookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>)
         m |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::onBecameVisible), void (Component::*)()> ||
+                  !std::is_same_v<decltype(&T::onBecameInvisible), void (Component::*)()>)
+        m |= kHookVisibility;
     return m;
 }
 

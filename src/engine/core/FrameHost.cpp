@@ -53,6 +53,11 @@ bool routineInEndOfFrame() {
 }
 }  // namespace detail
 
+double Clock::fixedFraction() const {
+    if (!(fixedDelta > 0)) return 0;
+    return std::clamp((time - fixedTime) / fixedDelta, 0.0, 1.0);
+}
+
 FrameHost::FrameHost(std::uint64_t seed) : random_(seed) {
     previousCurrent_ = gCurrent;
     gCurrent = this;
@@ -306,7 +311,11 @@ void FrameHost::runFrame(double realDelta) {
     for (std::size_t si = 0; si < systems_.size(); ++si)
         systems_[si]->afterLateUpdate();
 
-    if (drawCallback) drawCallback();
+    if (drawCallback) {
+        beginDraw();
+        drawCallback();
+        endDraw();
+    }
 
     inEndOfFrame_ = true;
     resumeRoutines(true);
@@ -328,6 +337,18 @@ void FrameHost::runFrame(double realDelta) {
     for (std::size_t si = 0; si < systems_.size(); ++si)
         systems_[si]->endOfFrame();
     compactLists();
+}
+
+void FrameHost::beginDraw() {
+    if (drawDepth_++ > 0) return;
+    for (std::size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->beforeDraw();
+}
+
+void FrameHost::endDraw() {
+    if (drawDepth_ == 0 || --drawDepth_ > 0) return;
+    for (std::size_t si = systems_.size(); si-- > 0;)
+        systems_[si]->afterDraw();
 }
 
 void FrameHost::runStarts() {

@@ -47,6 +47,8 @@ struct Clock {
 
     // The delta a hook should use: the physics step inside fixedUpdate, else the frame's.
     double deltaTime() const { return inFixedStep ? fixedDelta : scaledDelta; }
+    // How far the clock has run past the last physics step, as a share of a step (0..1).
+    double fixedFraction() const;
 };
 
 // An engine module that takes part in the frame (physics, tweens, visibility, audio).
@@ -59,6 +61,10 @@ class FrameSystem {
     virtual void update() {}
     // After the components' lateUpdate.
     virtual void afterLateUpdate() {}
+    // Just before the frame is drawn (poses for the picture only go in here).
+    virtual void beforeDraw() {}
+    // Just after the frame is drawn (and whatever beforeDraw changed is put back).
+    virtual void afterDraw() {}
     // At the very end of the frame, after destruction (scene switches happen here).
     virtual void endOfFrame() {}
     // An object is leaving the scene (called for each object of a destroyed tree).
@@ -136,8 +142,12 @@ class FrameHost {
     // Joins a system to the frame (not owned). Systems run in the order they were added.
     void addSystem(FrameSystem* system);
     void removeSystem(FrameSystem* system);
-    // Called between lateUpdate and the end-of-frame waits.
+    // Called between lateUpdate and the end-of-frame waits, between beginDraw and endDraw.
     std::function<void()> drawCallback;
+    // Brackets a drawing of the scene: systems put their drawn poses in place, and back after.
+    // Nested brackets count once (a screenshot taken while a frame is drawn).
+    void beginDraw();
+    void endDraw();
 
     // ---- scenes ----
     // Destroys every object that is not kept across loads, now.
@@ -213,6 +223,7 @@ class FrameHost {
     RoutineId nextRoutineId_ = 1;
     std::uint64_t errorCount_ = 0;
     bool inEndOfFrame_ = false;
+    int drawDepth_ = 0;
     bool anyRemoved_ = false;
     std::string sceneName_;
     int sceneIndex_ = -1;

@@ -23,10 +23,18 @@ void Transform::markDirty() {
 
 void Transform::refresh() const {
     if (!dirty_) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+    // Translation * rotation * scale, written out: the same numbers as multiplying the three
+    // matrices, without the products by 0 and 1 (this runs for everything that moves).
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f),
+                          glm::vec4(r[1] * localScale_.y, 0.0f),
+                          glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
     if (auto* p = owner_.parent_) {
-        world_ = p->transform_.localToWorld() * local;
+        // The parent's matrix times an affine one: its bottom row (0, 0, 0, 1) adds nothing.
+        const glm::mat4& m = p->transform_.localToWorld();
+        for (int c = 0; c < 3; ++c)
+            world_[c] = m[0] * local[c].x + m[1] * local[c].y + m[2] * local[c].z;
+        world_[3] = m[0] * local[3].x + m[1] * local[3].y + m[2] * local[3].z + m[3];
         worldRotation_ = glm::normalize(p->transform_.rotation() * localRotation_);
     } else {
         world_ = local;

@@ -180,6 +180,38 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
 // ---- templates ----
 
+namespace detail {
+
+inline std::size_t nextCastType() {
+    static std::size_t next = 0;
+    return next++;
+}
+template <class T>
+std::size_t castTypeOf() {
+    static const std::size_t number = nextCastType();
+    return number;
+}
+
+}  // namespace detail
+
+// dynamic_cast<T*>(c), remembered per concrete class: the scene graph asks it all the time, and a
+// dynamic_cast that misses compares type names as strings. Whether a component is a T, and
+// where its T part sits, depends only on its concrete class.
+template <class T>
+T* componentCast(Component* c) {
+    const ClassInfo& cls = c->classInfo();
+    const std::size_t type = detail::castTypeOf<T>();
+    const std::ptrdiff_t known = cls.knownCast(type);
+    if (known == ClassInfo::kCastNone) return nullptr;
+    if (known != ClassInfo::kCastUnknown) {
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + known);
+    }
+    T* t = dynamic_cast<T*>(c);
+    cls.learnCast(
+        type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : ClassInfo::kCastNone);
+    return t;
+}
+
 template <class T, class... A>
 T& GameObject::addComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from eng::Component");
@@ -193,7 +225,7 @@ template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_) {
         if (c->isDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentCast<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -203,7 +235,7 @@ std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
         if (c->isDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     }
     return out;
 }

@@ -6,6 +6,8 @@
 #include <glm/vec3.hpp>
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,19 @@ std::string numberText(float v);
 
 // Parses a whole text as a number; nullopt when it is not one.
 std::optional<double> parseNumber(std::string_view text);
+
+// A parsed number as a whole number of type V: false when it is not finite or lies outside V's
+// range (converting those would be undefined); a fraction is cut off.
+template <class V>
+bool wholeNumber(double n, V& out) {
+    if (!std::isfinite(n)) return false;
+    const double t = std::trunc(n);
+    const double past = std::ldexp(1.0, std::numeric_limits<V>::digits);  // exact in a double
+    const double lowest = std::numeric_limits<V>::is_signed ? -past : 0.0;
+    if (t < lowest || t >= past) return false;
+    out = static_cast<V>(t);
+    return true;
+}
 
 // Converts values to and from their console text. Specialised for the types fields may have.
 template <class V, class Enable = void>
@@ -40,9 +55,7 @@ struct ValueText<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V,
     static std::string print(V v) { return std::to_string(v); }
     static bool parse(std::string_view t, V& out) {
         auto n = parseNumber(t);
-        if (!n) return false;
-        out = static_cast<V>(*n);
-        return true;
+        return n && wholeNumber(*n, out);
     }
 };
 
@@ -64,8 +77,9 @@ struct ValueText<V, std::enable_if_t<std::is_enum_v<V>>> {
     }
     static bool parse(std::string_view t, V& out) {
         auto n = parseNumber(t);
-        if (!n) return false;
-        out = static_cast<V>(static_cast<std::underlying_type_t<V>>(*n));
+        std::underlying_type_t<V> raw{};
+        if (!n || !wholeNumber(*n, raw)) return false;
+        out = static_cast<V>(raw);
         return true;
     }
 };

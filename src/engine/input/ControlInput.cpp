@@ -162,13 +162,10 @@ void ControlInput::handleSdlEvent(const SDL_Event& event) {
             const glm::vec2 pos{event.tfinger.x * static_cast<float>(std::max(windowWidth_, 1)),
                                 event.tfinger.y * static_cast<float>(std::max(windowHeight_, 1))};
             const TouchList::Source source{event.tfinger.touchId, event.tfinger.fingerId};
-            if (event.type == SDL_FINGERDOWN) {
-                touches_.press(source, pos);
-            } else if (event.type == SDL_FINGERMOTION) {
-                touches_.move(source, pos);
-            } else {
-                touches_.release(source, pos);
-            }
+            touchChanged(event.type == SDL_FINGERDOWN     ? InputOp::Kind::TouchPress
+                         : event.type == SDL_FINGERMOTION ? InputOp::Kind::TouchMove
+                                                          : InputOp::Kind::TouchRelease,
+                         source, pos);
             break;
         }
         case SDL_JOYDEVICEADDED:
@@ -182,19 +179,18 @@ void ControlInput::handleSdlEvent(const SDL_Event& event) {
             padAdded(event.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            pads_.remove(event.cdevice.which);
+            removePad(event.cdevice.which);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const int n = GamepadSet::buttonFromSdl(event.cbutton.button);
-            if (n >= 0)
-                pads_.setButton(event.cbutton.which, n, event.type == SDL_CONTROLLERBUTTONDOWN);
+            if (n >= 0) padButton(event.cbutton.which, n, event.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         }
         case SDL_CONTROLLERAXISMOTION:
             if (event.caxis.axis < kPadAxisCount) {
-                pads_.setAxis(event.caxis.which, static_cast<PadAxis>(event.caxis.axis),
-                              static_cast<float>(event.caxis.value) / 32767.0f);
+                padAxis(event.caxis.which, static_cast<PadAxis>(event.caxis.axis),
+                        static_cast<float>(event.caxis.value) / 32767.0f);
             }
             break;
         default:
@@ -204,8 +200,80 @@ void ControlInput::handleSdlEvent(const SDL_Event& event) {
 
 void ControlInput::setWindowSize(int width, int height) {
     assert(width >= 0 && height >= 0);
-    windowWidth_ = std::max(width, 0);
-    windowHeight_ = std::max(height, 0);
+    windowSizeChanged(std::max(width, 0), std::max(height, 0));
+}
+
+void ControlInput::windowSizeChanged(int width, int height) {
+    if (width == windowWidth_ && height == windowHeight_) return;
+    windowWidth_ = width;
+    windowHeight_ = height;
+    InputOp op{.kind = InputOp::Kind::WindowSize, .code = width, .button = height};
+    record(op);
+}
+
+void ControlInput::touchChanged(InputOp::Kind kind, TouchList::Source source, glm::vec2 position) {
+    if (kind == InputOp::Kind::TouchPress) {
+        touches_.press(source, position);
+    } else if (kind == InputOp::Kind::TouchMove) {
+        touches_.move(source, position);
+    } else {
+        touches_.release(source, position);
+    }
+    InputOp op{.kind = kind, .source = source.first, .finger = source.second};
+    op.x = position.x;
+    op.y = position.y;
+    record(op);
+}
+
+void ControlInput::apply(const InputOp& op) {
+    using K = InputOp::Kind;
+    switch (op.kind) {
+        case K::Key:
+            keyChanged(static_cast<SDL_Keycode>(op.code), op.down);
+            break;
+        case K::PointerMove:
+            if (finite(op.x) && finite(op.y) && finite(op.z) && finite(op.w))
+                pointerMoved({op.x, op.y}, {op.z, op.w}, op.touch);
+            break;
+        case K::PointerButton:
+            if (op.button >= 0 && op.button < kPointerButtonCount)
+                pointerButton(op.button, op.down, op.touch);
+            break;
+        case K::TouchPress:
+        case K::TouchMove:
+        case K::TouchRelease:
+            if (finite(op.x) && finite(op.y))
+                touchChanged(op.kind, {op.source, op.finger}, {op.x, op.y});
+            break;
+        case K::Axis:
+            setVirtualAxis(op.name, op.x);
+            break;
+        case K::PadAdd:
+            addPad(static_cast<SDL_JoystickID>(op.code), op.name, nullptr);
+            break;
+        case K::PadRemove:
+            removePad(static_cast<SDL_JoystickID>(op.code));
+            break;
+        case K::PadButton:
+            if (op.button >= 0 && op.button < kPadButtonCount)
+                padButton(static_cast<SDL_JoystickID>(op.code), op.button, op.down);
+            break;
+        case K::PadAxis:
+            if (op.button >= 0 && op.button < kPadAxisCount && finite(op.x))
+                padAxis(static_cast<SDL_JoystickID>(op.code), static_cast<PadAxis>(op.button),
+                        op.x);
+            break;
+        case K::Accel:
+            scriptAccel(op.x, op.y, op.z);
+            break;
+        case K::Head:
+            scriptHead(op.x, op.y);
+            break;
+        case K::WindowSize:
+            if (op.code >= 0 && op.button >= 0 && op.code <= 1 << 20 && op.button <= 1 << 20)
+                windowSizeChanged(static_cast<int>(op.code), op.button);
+            break;
+    }
 }
 
 void ControlInput::closeDevices() {
@@ -234,6 +302,7 @@ void ControlInput::scriptKey(SDL_Keycode k, bool down) {
 }
 
 void ControlInput::keyChanged(SDL_Keycode k, bool down) {
+    record({.kind = InputOp::Kind::Key, .code = k, .down = down});
     if (down) {
         // A second down without an up is a key repeat: not a new press.
         if (keysHeld_.insert(k).second) keysDown_.insert(k);
@@ -277,6 +346,12 @@ void ControlInput::scriptPointer(float x, float y, bool down) {
 }
 
 void ControlInput::pointerMoved(glm::vec2 position, glm::vec2 motion, bool makesTouch) {
+    InputOp op{.kind = InputOp::Kind::PointerMove, .touch = makesTouch};
+    op.x = position.x;
+    op.y = position.y;
+    op.z = motion.x;
+    op.w = motion.y;
+    record(op);
     pointer_ = position;
     if (!makesTouch) return;
     touches_.move(kMouseSource, position);
@@ -286,6 +361,10 @@ void ControlInput::pointerMoved(glm::vec2 position, glm::vec2 motion, bool makes
 }
 
 void ControlInput::pointerButton(int button, bool down, bool makesTouch) {
+    record({.kind = InputOp::Kind::PointerButton,
+            .button = button,
+            .down = down,
+            .touch = makesTouch});
     if (pointerHeld_.test(button) == down) return;
     pointerHeld_.set(button, down);
     (down ? pointerDown_ : pointerUp_).set(button);
@@ -300,7 +379,9 @@ void ControlInput::pointerButton(int button, bool down, bool makesTouch) {
 void ControlInput::learnWindowSize(Uint32 windowId) {
     if (windowId == 0 || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
-        SDL_GetWindowSize(window, &windowWidth_, &windowHeight_);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        windowSizeChanged(w, h);
     }
 }
 
@@ -337,6 +418,9 @@ void ControlInput::setVirtualAxis(std::string_view name, float value) {
         return;
     }
     const float v = std::clamp(value, -1.0f, 1.0f);
+    InputOp op{.kind = InputOp::Kind::Axis, .name = std::string(name)};
+    op.x = v;
+    record(op);
     const auto it = virtualAxes_.find(name);
     if (it != virtualAxes_.end()) {
         it->second = v;
@@ -394,9 +478,9 @@ std::vector<InputDevice> ControlInput::devices() const {
 
 void ControlInput::scriptGamepadConnect(bool connected) {
     if (connected) {
-        pads_.add(GamepadSet::kScriptedId, "Scripted Gamepad", nullptr);
+        addPad(GamepadSet::kScriptedId, "Scripted Gamepad", nullptr);
     } else {
-        pads_.remove(GamepadSet::kScriptedId);
+        removePad(GamepadSet::kScriptedId);
     }
 }
 
@@ -409,7 +493,7 @@ void ControlInput::scriptGamepadButton(int n, bool down) {
         inputLog().warn("script pressed gamepad button {}, which no pad has; ignored", n);
         return;
     }
-    pads_.setButton(GamepadSet::kScriptedId, n, down);
+    padButton(GamepadSet::kScriptedId, n, down);
 }
 
 void ControlInput::scriptGamepadAxis(std::string_view name, float value) {
@@ -422,7 +506,29 @@ void ControlInput::scriptGamepadAxis(std::string_view name, float value) {
         inputLog().warn("script set gamepad axis '{}' with no scripted pad; ignored", name);
         return;
     }
-    pads_.setAxis(GamepadSet::kScriptedId, axis, value);
+    padAxis(GamepadSet::kScriptedId, axis, value);
+}
+
+void ControlInput::addPad(SDL_JoystickID id, std::string name, SDL_GameController* handle) {
+    if (!pads_.has(id)) record({.kind = InputOp::Kind::PadAdd, .code = id, .name = name});
+    pads_.add(id, std::move(name), handle);
+}
+
+void ControlInput::removePad(SDL_JoystickID id) {
+    if (pads_.has(id)) record({.kind = InputOp::Kind::PadRemove, .code = id});
+    pads_.remove(id);
+}
+
+void ControlInput::padButton(SDL_JoystickID id, int button, bool down) {
+    record({.kind = InputOp::Kind::PadButton, .code = id, .button = button, .down = down});
+    pads_.setButton(id, button, down);
+}
+
+void ControlInput::padAxis(SDL_JoystickID id, PadAxis axis, float value) {
+    InputOp op{.kind = InputOp::Kind::PadAxis, .code = id, .button = static_cast<int>(axis)};
+    op.x = value;
+    record(op);
+    pads_.setAxis(id, axis, value);
 }
 
 void ControlInput::padAdded(int deviceIndex) {
@@ -436,7 +542,7 @@ void ControlInput::padAdded(int deviceIndex) {
     }
     const char* name = SDL_GameControllerName(handle);
     const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
-    pads_.add(id, name != nullptr ? name : "", handle);
+    addPad(id, name != nullptr ? name : "", handle);
 }
 
 // --- accelerometer ---------------------------------------------------------------------------
@@ -451,6 +557,11 @@ void ControlInput::scriptAccel(float x, float y, float z) {
         inputLog().warn("script set a non-finite acceleration; ignored");
         return;
     }
+    InputOp op{.kind = InputOp::Kind::Accel};
+    op.x = x;
+    op.y = y;
+    op.z = z;
+    record(op);
     accelScripted_ = true;
     eased_.accel = {x, y, z};
 }
@@ -502,6 +613,10 @@ void ControlInput::scriptHead(float yaw, float pitch) {
         inputLog().warn("script set a non-finite head pose; ignored");
         return;
     }
+    InputOp op{.kind = InputOp::Kind::Head};
+    op.x = yaw;
+    op.y = pitch;
+    record(op);
     eased_.head = {yaw, pitch};
 }
 

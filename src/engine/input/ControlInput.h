@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include <bitset>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "engine/input/GamepadSet.h"
+#include "engine/input/InputOp.h"
 #include "engine/input/TouchList.h"
 
 namespace eng {
@@ -88,6 +90,16 @@ class ControlInput {
     void closeDevices();
     // True once the system asked the program to quit (window closed, Ctrl-C).
     bool quitRequested() const { return quitRequested_; }
+
+    // --- recording -----------------------------------------------------------------------------
+
+    // Called with every change that reaches the input from outside (live or scripted), in
+    // order; null stops it. Replays feed the same changes back through apply().
+    void setRecorder(std::function<void(const InputOp&)> recorder) {
+        recorder_ = std::move(recorder);
+    }
+    // Applies a change written down by a recorder, exactly as it first happened.
+    void apply(const InputOp& op);
 
     // --- keys --------------------------------------------------------------------------------
 
@@ -182,6 +194,15 @@ class ControlInput {
     void pointerMoved(glm::vec2 position, glm::vec2 motion, bool makesTouch);
     void pointerButton(int button, bool down, bool makesTouch);
     void padAdded(int deviceIndex);
+    void addPad(SDL_JoystickID id, std::string name, SDL_GameController* handle);
+    void removePad(SDL_JoystickID id);
+    void padButton(SDL_JoystickID id, int button, bool down);
+    void padAxis(SDL_JoystickID id, PadAxis axis, float value);
+    void touchChanged(InputOp::Kind kind, TouchList::Source source, glm::vec2 position);
+    void windowSizeChanged(int width, int height);
+    void record(const InputOp& op) const {
+        if (recorder_) recorder_(op);
+    }
     void learnWindowSize(Uint32 windowId);
     void openSensors();
     void closeSensors();
@@ -238,6 +259,7 @@ class ControlInput {
     float pendingDt_ = 0.0f;
 
     bool quitRequested_ = false;
+    std::function<void(const InputOp&)> recorder_;
 };
 
 }  // namespace eng

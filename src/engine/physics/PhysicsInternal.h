@@ -76,6 +76,10 @@ struct BodyRec {
     btVector3 preStepVelocity{0, 0, 0};
     btTransform preStepPose = btTransform::getIdentity();
     float sweepThreshold = 0;  // motion per step beyond which the step is swept (0: never)
+    // Object poses after the last two steps, for drawing in between (interpolating bodies).
+    glm::vec3 stepPosition[2]{glm::vec3(0.0f), glm::vec3(0.0f)};  // previous, last
+    glm::quat stepRotation[2]{glm::quat(1, 0, 0, 0), glm::quat(1, 0, 0, 0)};
+    bool stepPosesValid = false;
     bool inWorld = false;
     bool badPoseWarned = false;
     bool dynamic() const { return !owner->isKinematic(); }
@@ -142,6 +146,25 @@ struct PhysicsWorld::Impl {
     std::vector<detail::SolidEntry> begins;
     btManifoldArray manifoldScratch;
     std::vector<detail::PlacedBox> boxesA, boxesB;
+    // Boxes placed during one pass of findTriggerPairs, and that pass's number (see boxesOf).
+    std::vector<detail::PlacedBox> placedBoxes;
+    int placedPass = 0;
+    // Box pairs near touching that Bullet's own test decided, this pass and the last.
+    struct CloseCall {
+        detail::PlacedBox a, b;
+        bool overlap = false;
+    };
+    std::vector<CloseCall> closeCalls, closeCallsKept;
+
+    // Poses put aside while a frame is drawn with the interpolated ones.
+    struct DrawnSwap {
+        detail::BodyRec* body = nullptr;
+        glm::vec3 localPosition{0.0f};
+        glm::quat localRotation{1, 0, 0, 0};
+        bool rotated = false;
+        bool wasWritten = false;  // the transform was in step with the body before the swap
+    };
+    std::vector<DrawnSwap> drawnSwaps;
 
     // ---- membership ----
     void attachCollider(Collider& c);
@@ -162,6 +185,9 @@ struct PhysicsWorld::Impl {
     btTransform bodyPoseFromObject(const detail::BodyRec& b) const;
     void teleportBody(detail::BodyRec& b);
     void syncCollider(detail::ColliderRec& r, bool teleport);
+    // Interpolation: a step's pose joins the last two; a teleport moves both along.
+    void recordStepPose(detail::BodyRec& b);
+    void shiftStepPoses(detail::BodyRec& b);
     void preStep(double dt);
     void sweepFastBodies();
     void writeBack();
@@ -171,6 +197,10 @@ struct PhysicsWorld::Impl {
     Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
     bool mayMeet(const Collider& a, const Collider& b) const;
     void boxesOf(const btCollisionObject* o, std::vector<detail::PlacedBox>& out) const;
+    // The object's boxes in `placedBoxes` (first index and count), placed once per pass.
+    std::pair<std::size_t, std::size_t> placedBoxesOf(btCollisionObject* o);
+    // Whether two placed boxes overlap (see clearOverlap in PhysicsWorld.cpp).
+    bool boxesOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b);
     void findTriggerPairs();
     void findSolidPairs();
     void dispatchEvents();

@@ -398,6 +398,7 @@ void PhysicsWorld::Impl::teleportBody(detail::BodyRec& b) {
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
     if (b.inWorld) world.updateSingleAabb(b.body.get());
+    if (b.owner->interpolate_) shiftStepPoses(b);
 }
 
 void PhysicsWorld::Impl::syncCollider(detail::ColliderRec& r, bool teleport) {
@@ -428,6 +429,8 @@ void PhysicsWorld::Impl::preStep(double dt) {
         btRigidBody& body = *b.body;
         const std::uint64_t v = b.owner->transform().version();
         if (!b.dynamic()) {
+            // Kinematic: moved by game code in fixedUpdate, so this is the pose of this step.
+            if (b.owner->interpolate_) recordStepPose(b);
             // Kinematic: Bullet takes its speed from the pose change.
             if (v != b.writtenVersion) {
                 btTransform pose = bodyPoseFromObject(b);
@@ -539,6 +542,7 @@ void PhysicsWorld::Impl::writeBack() {
         t.setPosition(toGlm(pose.getOrigin()) - rot * b.comOffset);
         t.setRotation(rot);
         b.writtenVersion = t.version();
+        if (b.owner->interpolate_) recordStepPose(b);
         world.updateSingleAabb(b.body.get());
     }
     // Triggers riding on dynamic bodies follow them now, before overlaps are tested.
@@ -589,8 +593,103 @@ struct OverlapResult : btDiscreteCollisionDetectorInterface::Result {
     }
 };
 
-bool boxesOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b) {
+// Settles the clear cases of two boxes without Bullet's contact clipping, the dear part of its
+// test: 1 when the centre of one lies well inside the other; else by the fifteen separating axes,
+// 0 when one of them parts the boxes with room to spare, 1 when the boxes overlap by more than
+// that room along every one; -1 when they are near
+// touching, where Bullet's own test decides. The room is far wider than Bullet's tolerances, so
+// both ways agree wherever this one answers.
+int clearOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b) {
+    const btVector3 ha = a.shape->getHalfExtentsWithMargin();
+    const btVector3 hb = b.shape->getHalfExtentsWithMargin();
+    const btScalar room = 1e-4f * (ha.x() + ha.y() + ha.z() + hb.x() + hb.y() + hb.z()) + 1e-5f;
+    const btMatrix3x3& axesA = a.pose.getBasis();
+    const btMatrix3x3& axesB = b.pose.getBasis();
+    const btVector3 d = b.pose.getOrigin() - a.pose.getOrigin();
+    const btVector3 t = d * axesA;  // b's centre in a's frame
+    // The common case first: something well inside a road block's trigger, say.
+    auto within = [room](const btVector3& p, const btVector3& h) {
+        return btFabs(p.x()) < h.x() - room && btFabs(p.y()) < h.y() - room &&
+               btFabs(p.z()) < h.z() - room;
+    };
+    if (within(t, ha) || within(d * axesB, hb)) return 1;
+    const btMatrix3x3 r = axesA.transposeTimes(axesB);  // r[i][j]: a's axis i . b's axis j
+    btScalar ar[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            ar[i][j] = btFabs(r[i][j]);
+    bool deep = true;
+    // gap: distance between the projections (> 0 apart), scaled by the axis length.
+    auto test = [&](btScalar gap, btScalar length) {
+        if (gap > room * length) return false;
+        if (gap > -room * length) deep = false;
+        return true;
+    };
+    for (int i = 0; i < 3; ++i) {
+        const btScalar reach = hb.x() * ar[i][0] + hb.y() * ar[i][1] + hb.z() * ar[i][2];
+        if (!test(btFabs(t[i]) - (ha[i] + reach), 1)) return 0;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const btScalar reach = ha.x() * ar[0][j] + ha.y() * ar[1][j] + ha.z() * ar[2][j];
+        const btScalar along = t.x() * r[0][j] + t.y() * r[1][j] + t.z() * r[2][j];
+        if (!test(btFabs(along) - (hb[j] + reach), 1)) return 0;
+    }
+    // Edge against edge: a's axis i crossed with b's axis j. Nearly parallel edges give no axis
+    // of their own (the face axes above cover that case).
+    static constexpr int kNext[3] = {1, 2, 0};
+    static constexpr int kLast[3] = {2, 0, 1};
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = kNext[i], i2 = kLast[i];
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = kNext[j], j2 = kLast[j];
+            const btScalar length2 = 1 - r[i][j] * r[i][j];
+            if (length2 < 1e-6f) continue;
+            const btScalar along = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+            const btScalar reach =
+                ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j] + hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+            if (!test(btFabs(along) - reach, btSqrt(length2))) return 0;
+        }
+    }
+    return deep ? 1 : -1;
+}
+
+bool sameXyz(const btVector3& p, const btVector3& q) {
+    return p.x() == q.x() && p.y() == q.y() && p.z() == q.z();
+}
+
+// The same shape, in the same place, of the same size.
+bool samePlace(const detail::PlacedBox& x, const detail::PlacedBox& y) {
+    const btMatrix3x3& bx = x.pose.getBasis();
+    const btMatrix3x3& by = y.pose.getBasis();
+    return x.shape == y.shape && sameXyz(x.pose.getOrigin(), y.pose.getOrigin()) &&
+           sameXyz(bx[0], by[0]) && sameXyz(bx[1], by[1]) && sameXyz(bx[2], by[2]) &&
+           sameXyz(x.shape->getHalfExtentsWithMargin(), y.shape->getHalfExtentsWithMargin());
+}
+
+bool bulletBoxesOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b);
+
+}  // namespace
+
+bool PhysicsWorld::Impl::boxesOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b) {
     if (!TestAabbAgainstAabb2(a.aabbMin, a.aabbMax, b.aabbMin, b.aabbMax)) return false;
+    if (const int clear = clearOverlap(a, b); clear >= 0) return clear == 1;
+    // Near touching: Bullet's test decides. Boxes that touch and stay put (road blocks end to
+    // end) would ask it every step; the same boxes in the same places give the same answer.
+    for (const auto& k : closeCallsKept) {
+        if (k.a.collider == a.collider && k.b.collider == b.collider && samePlace(k.a, a) &&
+            samePlace(k.b, b)) {
+            closeCalls.push_back(k);
+            return k.overlap;
+        }
+    }
+    const bool overlap = bulletBoxesOverlap(a, b);
+    closeCalls.push_back({a, b, overlap});
+    return overlap;
+}
+
+namespace {
+
+bool bulletBoxesOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b) {
     btBoxBoxDetector detector(a.shape, b.shape);
     btDiscreteCollisionDetectorInterface::ClosestPointInput input;
     input.m_transformA = a.pose;
@@ -635,10 +734,38 @@ void PhysicsWorld::Impl::boxesOf(const btCollisionObject* o,
     }
 }
 
+std::pair<std::size_t, std::size_t> PhysicsWorld::Impl::placedBoxesOf(btCollisionObject* o) {
+    // The object's second and third user indexes hold its first box in `placedBoxes` and the
+    // pass that placed it.
+    const std::size_t count =
+        o->getUserIndex() == detail::kUserBody
+            ? static_cast<const detail::BodyRec*>(o->getUserPointer())->children.size()
+            : 1;
+    if (o->getUserIndex3() == placedPass) {
+        return {static_cast<std::size_t>(o->getUserIndex2()), count};
+    }
+    boxesOf(o, boxesA);
+    const std::size_t first = placedBoxes.size();
+    placedBoxes.insert(placedBoxes.end(), boxesA.begin(), boxesA.end());
+    o->setUserIndex2(static_cast<int>(first));
+    o->setUserIndex3(placedPass);
+    return {first, boxesA.size()};
+}
+
 void PhysicsWorld::Impl::findTriggerPairs() {
     // Overlaps are tested afresh at the poses after the step, box against box, so enter and
     // exit fall in the step the boxes start and stop overlapping (manifolds lag by a step).
     triggerScratch.clear();
+    placedBoxes.clear();
+    closeCallsKept.swap(closeCalls);
+    closeCalls.clear();
+    if (++placedPass == std::numeric_limits<int>::max()) {
+        // After years of steps: start the pass numbers again, forgetting every old one.
+        placedPass = 1;
+        btCollisionObjectArray& all = world.getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i)
+            all[i]->setUserIndex3(-1);
+    }
     btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         const btBroadphasePair& p = pairs[i];
@@ -646,10 +773,14 @@ void PhysicsWorld::Impl::findTriggerPairs() {
               detail::kGroupTrigger)) {
             continue;
         }
-        boxesOf(static_cast<btCollisionObject*>(p.m_pProxy0->m_clientObject), boxesA);
-        boxesOf(static_cast<btCollisionObject*>(p.m_pProxy1->m_clientObject), boxesB);
-        for (const auto& a : boxesA) {
-            for (const auto& b : boxesB) {
+        const auto [firstA, countA] =
+            placedBoxesOf(static_cast<btCollisionObject*>(p.m_pProxy0->m_clientObject));
+        const auto [firstB, countB] =
+            placedBoxesOf(static_cast<btCollisionObject*>(p.m_pProxy1->m_clientObject));
+        for (std::size_t ia = firstA; ia < firstA + countA; ++ia) {
+            for (std::size_t ib = firstB; ib < firstB + countB; ++ib) {
+                const detail::PlacedBox& a = placedBoxes[ia];
+                const detail::PlacedBox& b = placedBoxes[ib];
                 if (!mayMeet(*a.collider, *b.collider) || !boxesOverlap(a, b)) continue;
                 detail::PairEntry e;
                 const bool straight = a.collider->rec_->id < b.collider->rec_->id;

@@ -14,6 +14,11 @@
 // deactivated leaves its pairs silently: no exit is reported for it. Only enabled components
 // hear hooks. A dynamic body that moves more than half its thinnest box in one step has its
 // boxes swept along the move and stops at the first solid they meet, so it cannot tunnel.
+//
+// A body set to interpolate is drawn between the poses of its last two steps, by the share of a
+// step the clock has run past the last one (dynamic bodies as the simulation left them,
+// kinematic ones as fixedUpdate put them); the drawn pose sits in the transform only between
+// beforeDraw and afterDraw, so hooks always see the physics pose.
 
 #include "engine/core/FrameHost.h"
 #include "engine/physics/RaycastHit.h"
@@ -75,6 +80,10 @@ class PhysicsWorld : public FrameSystem {
 
     // One physics step of dt seconds, then the contact hooks.
     void fixedStep(double dt) override;
+    // Puts interpolating bodies at their drawn poses for the picture...
+    void beforeDraw() override;
+    // ...and back at their physics poses, exactly as they were.
+    void afterDraw() override;
     // Takes the object's bodies and colliders out of the world (normally done by onDisable).
     void objectDestroyed(GameObject& object) override;
 

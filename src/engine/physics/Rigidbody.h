@@ -112,6 +112,17 @@ class Rigidbody : public Component {
     // Switches the sweep of fast motion.
     void setContinuousDetection(bool on);
 
+    // Whether the frame draws the body between its last two physics steps (off by default).
+    // Steps are 0.02 s and frames need not line up with them; with this on, the picture moves
+    // smoothly, one step behind the physics. Game code keeps reading the physics pose.
+    bool interpolate() const { return interpolate_; }
+    // Switches the drawn easing; turning it on starts from the current pose.
+    void setInterpolate(bool on);
+    // World position the frame draws the object at (the physics pose when not interpolating).
+    glm::vec3 drawnPosition() const;
+    // World rotation the frame draws the object with.
+    glm::quat drawnRotation() const;
+
     // The world this body is in, or null while it is disabled or no world exists.
     PhysicsWorld* world() const { return world_; }
 
@@ -127,6 +138,7 @@ class Rigidbody : public Component {
     bool useGravity_ = true;
     bool kinematic_ = false;
     bool continuous_ = true;
+    bool interpolate_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;

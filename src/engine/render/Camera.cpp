@@ -94,7 +94,7 @@ Ray Camera::screenPointToRay(glm::vec2 screen) const {
     Rect r = pixelRect();
     const float nx = r.width > 0 ? (screen.x - r.x) / r.width * 2.0f - 1.0f : 0.0f;
     const float ny = r.height > 0 ? (screen.y - r.y) / r.height * 2.0f - 1.0f : 0.0f;
-    const glm::mat4 inv = glm::inverse(viewProjection());
+    const glm::mat4& inv = inverseViewProjection();
     glm::vec4 nearP = inv * glm::vec4(nx, ny, -1.0f, 1.0f);
     glm::vec4 farP = inv * glm::vec4(nx, ny, 1.0f, 1.0f);
     glm::vec3 a = glm::vec3(nearP) / nearP.w;
@@ -102,6 +102,16 @@ Ray Camera::screenPointToRay(glm::vec2 screen) const {
     glm::vec3 d = b - a;
     float len = glm::length(d);
     return {a, len > 1e-12f ? d / len : transform().forward()};
+}
+
+const glm::mat4& Camera::inverseViewProjection() const {
+    const InverseKey key{transform().version(), projection, fieldOfView, nearClip, farClip,
+                         orthographicSize,      aspect()};
+    if (!(key == inverseKey_)) {
+        inverse_ = glm::inverse(viewProjection());
+        inverseKey_ = key;
+    }
+    return inverse_;
 }
 
 glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {

@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace eng {
@@ -66,6 +67,19 @@ class Camera : public Component {
     void onEnable() override;
     void onDisable() override;
     ~Camera() override;
+
+  private:
+    // The inverse of viewProjection, kept while the pose, the projection and the aspect it was
+    // made from stay (screen points are turned into rays many times a frame).
+    const glm::mat4& inverseViewProjection() const;
+    struct InverseKey {
+        std::uint64_t version = 0;  // of the transform; 0: nothing kept yet
+        Projection projection = Projection::Perspective;
+        float fieldOfView = 0, nearClip = 0, farClip = 0, orthographicSize = 0, aspect = 0;
+        bool operator==(const InverseKey&) const = default;
+    };
+    mutable InverseKey inverseKey_;
+    mutable glm::mat4 inverse_{1.0f};
 };
 
 }  // namespace eng

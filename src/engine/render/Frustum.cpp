@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+
 namespace eng {
 
 Frustum::Frustum(const glm::mat4& m) {
@@ -20,10 +22,14 @@ Frustum::Frustum(const glm::mat4& m) {
 }
 
 bool Frustum::intersects(const Bounds& b) const {
+    // Written out in plain floats (the visibility pass runs this for every renderer each frame);
+    // the sums are taken in the same order as glm's dot products, so the answers are the same.
+    const float cx = b.center.x, cy = b.center.y, cz = b.center.z;
+    const float ex = b.extents.x, ey = b.extents.y, ez = b.extents.z;
     for (const auto& p : planes_) {
-        const glm::vec3 n(p);
-        const float r = glm::dot(b.extents, glm::abs(n));
-        if (glm::dot(n, b.center) + p.w + r < 0.0f) return false;
+        const float r = ex * std::fabs(p.x) + ey * std::fabs(p.y) + ez * std::fabs(p.z);
+        const float d = p.x * cx + p.y * cy + p.z * cz;
+        if (d + p.w + r < 0.0f) return false;
     }
     return true;
 }

@@ -364,7 +364,11 @@ struct GlRenderer::Impl {
     std::vector<GroupRef> order;
     std::vector<glm::mat4> instanceData;
 
+    bool glReady = false;  // init() ran with a context: there are GL objects to free
+
     ~Impl() {
+        // With no context ever made, GL cannot even be asked to free nothing.
+        if (!glReady) return;
         for (auto& [k, m] : meshes) {
             glDeleteVertexArrays(1, &m.vao);
             glDeleteBuffers(1, &m.vbo);
@@ -604,6 +608,7 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::init() {
     auto& d = *impl_;
+    d.glReady = true;
     d.es = !epoxy_is_desktop_gl();
     const char* header = d.es ? kHeaderEs : kHeaderDesktop;
     log()->info("GL {} ({}), shaders for {}",
@@ -705,6 +710,13 @@ void GlRenderer::renderCamera(const Camera& camera, const FrameHost* host) {
     }
     // Gather: opaque renderers grouped for instancing, transparent ones listed for sorting.
     const Frustum frustum(viewProj);
+    // Past the end of linear fog a renderer comes out as flat fog colour; over a sky that fades
+    // to (nearly) that colour at the horizon it cannot be told from the sky, so it is left out
+    // (llvmpipe is spared its triangles and pixels). Over a solid background it is drawn.
+    const bool fogHides =
+        rs.fog && rs.fogMode == FogMode::Linear && rs.fogEnd > rs.fogStart &&
+        camera.clearFlags == ClearFlags::Sky && rs.skybox &&
+        glm::length(glm::vec3(rs.skybox->color("_HorizonColor")) - glm::vec3(rs.fogColor)) < 0.1f;
     d.groups.clear();
     d.groupNearest.clear();
     d.transparent.clear();
@@ -726,6 +738,10 @@ void GlRenderer::renderCamera(const Camera& camera, const FrameHost* host) {
         const float boxDistance = glm::length(outside);
         for (std::size_t s = 0; s < subs; ++s) {
             const Material* m = r->materialFor(s);
+            if (fogHides && m->fog && boxDistance >= rs.fogEnd) {
+                ++stats_.culled;
+                continue;
+            }
             if (m->transparent) {
                 float dist = glm::length(r->worldBounds().center - camPos);
                 d.transparent.push_back({dist, r, static_cast<std::uint32_t>(s), m});

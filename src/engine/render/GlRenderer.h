@@ -23,7 +23,7 @@ struct RenderStats {
     int drawCalls = 0;   // glDraw* calls
     int instances = 0;   // renderer submeshes drawn
     long triangles = 0;  // triangles submitted
-    int culled = 0;      // renderer submeshes outside the view
+    int culled = 0;      // renderer submeshes outside the view or past the end of the fog
 };
 
 class GlRenderer {

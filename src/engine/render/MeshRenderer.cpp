@@ -2,6 +2,7 @@
 
 #include "engine/core/FrameHost.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/VisibilitySystem.h"
 
 #include <algorithm>
 
@@ -67,6 +68,11 @@ const Bounds& MeshRenderer::worldBounds() const {
                              : Bounds{t.position(), glm::vec3(0.0f)};
     }
     return worldBounds_;
+}
+
+bool MeshRenderer::isVisible() const {
+    if (tracked_) return visible_;
+    return isActiveAndEnabled() && VisibilitySystem::seenNow(*this);
 }
 
 void MeshRenderer::onEnable() {

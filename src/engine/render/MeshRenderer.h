@@ -40,8 +40,10 @@ class MeshRenderer : public Component {
 
     // The mesh's bounds moved into world space (cached by transform and mesh versions).
     const Bounds& worldBounds() const;
-    // True while some enabled camera's view holds the bounds (as of the last frame's check).
-    bool isVisible() const { return visible_; }
+    // True while some enabled camera's view holds the bounds: as of the last frame's check when a
+    // component of this object hears the visibility hooks, else as of now (the frame's check
+    // skips renderers that nobody would hear about).
+    bool isVisible() const;
 
     // Joins and leaves the renderer list.
     void onEnable() override;
@@ -57,6 +59,7 @@ class MeshRenderer : public Component {
     mutable std::uint64_t boundsMeshVersion_ = 0;
     mutable const Mesh* boundsMesh_ = nullptr;
     bool visible_ = false;
+    bool tracked_ = false;  // in the frame's check: its object hears the visibility hooks
 };
 
 }  // namespace eng

@@ -30,6 +30,21 @@ void VisibilitySystem::afterLateUpdate() {
     std::vector<Change> changes;
     std::size_t count = 0;
     for (auto* r : MeshRenderer::all(&host_)) {
+        bool heard = false;
+        for (const auto& c : r->gameObject().components()) {
+            if (!c->isDestroyed() && (c->hookMask() & kHookVisibility)) {
+                heard = true;
+                break;
+            }
+        }
+        if (!heard) {
+            r->tracked_ = false;
+            continue;
+        }
+        if (!r->tracked_) {
+            r->tracked_ = true;
+            r->visible_ = false;
+        }
         bool seen = false;
         if (r->mesh()) {
             const Bounds& b = r->worldBounds();
@@ -62,6 +77,15 @@ void VisibilitySystem::afterLateUpdate() {
             }
         }
     }
+}
+
+bool VisibilitySystem::seenNow(const MeshRenderer& r) {
+    if (!r.mesh()) return false;
+    const Bounds& b = r.worldBounds();
+    for (auto* cam : Camera::allCameras(&r.host())) {
+        if (Frustum(cam->viewProjection()).intersects(b)) return true;
+    }
+    return false;
 }
 
 }  // namespace eng

@@ -2,13 +2,17 @@
 // Works out each frame, after lateUpdate, which renderers some enabled camera sees, and calls
 // onBecameVisible / onBecameInvisible on every component of a renderer's object when that
 // changes. Runs headless too (cameras only need the Screen size). Renderers start unseen;
-// a renderer that is disabled or whose object is switched off leaves without a hook.
+// a renderer that is disabled or whose object is switched off leaves without a hook. Only
+// renderers whose object has a component overriding one of the hooks are checked (headless
+// rides spend their frames here otherwise); one that gains such a component starts unseen.
 
 #include "engine/core/FrameHost.h"
 
 #include <cstddef>
 
 namespace eng {
+
+class MeshRenderer;
 
 class VisibilitySystem : public FrameSystem {
   public:
@@ -21,8 +25,10 @@ class VisibilitySystem : public FrameSystem {
 
     // Runs the check now (the frame calls it after lateUpdate).
     void afterLateUpdate() override;
-    // Renderers seen at the last check.
+    // Renderers seen at the last check (of those checked).
     std::size_t visibleCount() const { return visibleCount_; }
+    // Whether an enabled camera of the renderer's host sees its bounds now.
+    static bool seenNow(const MeshRenderer& renderer);
 
   private:
     FrameHost& host_;

@@ -63,7 +63,13 @@ void LocalGameServices::reportScore(const std::string& leaderboardId, std::int64
             return;
         }
         auto rows = leaderboard(leaderboardId);
-        rows.push_back({profile().name, score});
+        // The same score of the same player again (a second report of an unchanged best) is
+        // one row, not a table filled with copies.
+        const std::string name = profile().name;
+        const bool known = std::any_of(rows.begin(), rows.end(), [&](const auto& r) {
+            return r.player == name && r.score == score;
+        });
+        if (!known) rows.push_back({name, score});
         std::stable_sort(rows.begin(), rows.end(),
                          [](const auto& a, const auto& b) { return a.score > b.score; });
         if (rows.size() > kRowsKept) rows.resize(kRowsKept);

@@ -46,7 +46,8 @@ struct PlatformInfo {
     int screenWidth = 1280;                 // pixels
     int screenHeight = 720;                 // pixels
     std::function<void()> keepScreenAwake;  // set by the app; may throw
-    std::function<void(const std::string& url)> openUrl;  // set by the app
+    std::function<void(const std::string& url)> openUrl;  // set by the app; see WebAddress.h
+    std::function<void()> quit;  // set by the app: the program ends after this frame
 };
 
 // The scripted doubles, when the services were made scripted.

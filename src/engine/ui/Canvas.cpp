@@ -24,7 +24,7 @@ void walk(const GameObject& o, const std::function<void(Graphic&)>& f) {
     if (!o.activeInHierarchy()) return;
     for (const auto& c : o.components()) {
         if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) f(*g);
+        if (auto* g = componentCast<Graphic>(c.get())) f(*g);
     }
     for (const GameObject* child : o.children())
         walk(*child, f);

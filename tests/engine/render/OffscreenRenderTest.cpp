@@ -195,6 +195,46 @@ TEST_F(OffscreenRender, LinearFogFadesFarObjectsToTheFogColour) {
                "far: all fog");
 }
 
+// Over a sky that fades to the fog's colour, what lies wholly past the end of the fog is left
+// out (it would come out as that same colour); what reaches into the fog is still drawn, and a
+// sky of another colour keeps even the far ones.
+TEST_F(OffscreenRender, PastTheFogEndOverASkyOfTheFogsColourNothingIsDrawn) {
+    struct Case {
+        glm::vec4 horizon;
+        int culled;  // of the two far boxes
+    };
+    for (const Case c : {Case{{0, 1, 0, 1}, 1}, Case{{0, 0, 1, 1}, 0}}) {
+        host_.unloadScene();
+        Camera& cam = makeCamera({0, 0, 0});
+        auto& rs = RenderSettings::current();
+        rs.skybox = RenderSettings::makeGradientSky(c.horizon, c.horizon, c.horizon);
+        rs.fog = true;
+        rs.fogColor = {0, 1, 0, 1};
+        rs.fogStart = 5;
+        rs.fogEnd = 10;
+        auto mat = std::make_shared<Material>("red", glm::vec4(1, 0, 0, 1));
+        mat->unlit = true;
+        auto& beyond = host_.createObject("beyond");
+        beyond.transform().setPosition({8, 0, 20});
+        beyond.transform().setLocalScale({5, 5, 1});
+        beyond.addComponent<MeshRenderer>(MeshBuilder::box(glm::vec3(1, 1, 0.1f)), mat);
+        auto& reaching = host_.createObject("reaching");
+        reaching.transform().setPosition({-3, 0, 9.5f});
+        reaching.transform().setLocalScale({1, 1, 2});
+        reaching.addComponent<MeshRenderer>(MeshBuilder::box(glm::vec3(1, 1, 1)), mat);
+        host_.runFrame(1.0 / 60);
+        auto px = drawAndRead();
+        EXPECT_EQ(window_->renderer().stats().culled, c.culled);
+        const glm::vec3 f = cam.worldToScreenPoint({8, 0, 20});
+        const glm::ivec4 far = pixel(px, static_cast<int>(f.x), static_cast<int>(f.y));
+        // Either way the picture is the same there: the sky, or the box in fog colour.
+        expectNear(far, {0, 255, 0}, 3, "beyond: the fog's colour");
+        const glm::vec3 n = cam.worldToScreenPoint({-3, 0, 8.6f});
+        const glm::ivec4 near = pixel(px, static_cast<int>(n.x), static_cast<int>(n.y));
+        EXPECT_GT(near.r, 20) << "the box reaching into the fog still shows some red";
+    }
+}
+
 TEST_F(OffscreenRender, SideBySideViewportsEachDrawTheirOwnView) {
     // Headset mode: two cameras with half-width viewports.
     Camera& left = makeCamera();

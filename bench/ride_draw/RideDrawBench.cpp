@@ -1,0 +1,322 @@
+// One drawn frame of the real ride scene "highWayGameplay", built in-process as the app builds
+// it, at 1280×720 on SDL's offscreen driver (llvmpipe): the game's logic, physics and
+// visibility, then every camera and the HUD drawn, waited for until llvmpipe's threads are done.
+// Run with LP_NUM_THREADS=2, the share of the CPU the game gets on the phones it aims at.
+// The bike rides with the throttle held at x = 0 (between the traffic lanes); the dynamite timer
+// is cancelled and the tank kept full, so no run ends during the measurement. The time per
+// frame covers the whole frame (as the player's frame rate does), counted once the picture is
+// finished. `--screenshot=FILE` also writes one measured frame as PNG for a look by eye;
+// with `--lineup=bikes|traffic|pickups` it writes instead the scene's own bikes, vehicles or
+// pickups (and the explosion) stood in a row on the road, for a look at all of them at once,
+// and with `--lineup=crash|end` a run ended by dynamite: the crash, or the end screen.
+#include "content/Content.h"
+#include "content/ride/HudDriveButtons.h"
+#include "engine/app/GameWindow.h"
+#include "engine/core/Current.h"
+#include "engine/core/FrameHost.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/ControlInput.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/VisibilitySystem.h"
+#include "engine/scenes/SceneDirector.h"
+#include "engine/services/Services.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/tween/Tweener.h"
+#include "engine/ui/Canvas.h"
+#include "game/ride/GamePlayController.h"
+#include "game/ride/playerBIKEControl.h"
+#include "game/ride/trafficCar.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Mesa's software driver keeps a few allocations to the end of the process and is unloaded
+// before the leak check (sanitizer builds); the ride pins it (below) so it can be named here.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\n"
+           "leak:libGLX_mesa.so\nleak:libLLVM\n";
+}
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kFramesPerSecond = 60;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+// Keeps every library loaded so far (the GL stack SDL opened) mapped until exit.
+void pinLoadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const auto& n : names)
+        dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// The systems App sets up, an offscreen window, and the game's own ride scene.
+class DrawnRide {
+  public:
+    eng::SettingsStore store = eng::SettingsStore::inMemory();
+    eng::ControlInput input;
+    eng::FrameHost host{7};
+    eng::PhysicsWorld physics{host};
+    eng::SceneDirector scenes{host};
+    eng::Tweener tweener{host};
+    eng::VisibilitySystem visibility{host};
+    std::unique_ptr<eng::Services> services;
+    std::unique_ptr<eng::GameWindow> window;
+    game::GamePlayController* director = nullptr;
+    bool ok = false;  // the window opened and the scene loaded with its run director
+
+    DrawnRide() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        eng::setCurrent(&store);
+        eng::setCurrent(&input);
+        window = std::make_unique<eng::GameWindow>(host, input);
+        eng::GameWindow::Config cfg;
+        cfg.width = kWidth;
+        cfg.height = kHeight;
+        cfg.offscreen = true;
+        cfg.vsync = false;  // as fast as it goes: the figure is the frame's cost
+        if (!window->open(cfg)) return;
+        pinLoadedLibraries();
+        services = eng::createServices(host, store, "/nonexistent/hw-bench", {.scripted = true});
+        eng::Services::install(services.get());
+        services->setScreen(kWidth, kHeight, eng::Screen::dpi());
+        game::playerBIKEControl::bikeFuel = 100;
+        content::setup(scenes);
+        ok = scenes.loadImmediately("highWayGameplay");
+        for (const auto& o : host.objects()) {
+            if (auto* d = o->getComponent<game::GamePlayController>()) director = d;
+        }
+        ok = ok && director;
+        input.scriptKey(SDLK_UP, true);  // throttle held for the whole ride
+    }
+    ~DrawnRide() {
+        host.drawCallback = {};
+        host.unloadScene();
+        eng::Services::install(nullptr);
+        eng::setCurrent<eng::ControlInput>(nullptr);
+        eng::setCurrent<eng::SettingsStore>(nullptr);
+        game::playerBIKEControl::bikeFuel = 100;
+        game::GamePlayController::isGameEnded = false;
+        window.reset();
+    }
+    DrawnRide(const DrawnRide&) = delete;
+    DrawnRide& operator=(const DrawnRide&) = delete;
+
+    // Drawing on or off (the warm-up rides undrawn).
+    void setDrawn(bool on) {
+        if (on) {
+            host.drawCallback = [this] { window->draw(); };
+        } else {
+            host.drawCallback = {};
+        }
+    }
+    // One frame as the app runs it.
+    void frame() {
+        if (++frameIndex_ % kFramesPerSecond == 0) {
+            game::playerBIKEControl::bikeFuel = 100;
+            director->cancelScheduled("GenerateDynamites");
+        }
+        input.beginFrame(kFrame);
+        window->pollEvents();
+        host.runFrame(kFrame);
+    }
+    void run(double seconds) {
+        const auto n = static_cast<long>(seconds * kFramesPerSecond);
+        for (long i = 0; i < n; ++i)
+            frame();
+    }
+
+  private:
+    long frameIndex_ = 0;
+};
+
+DrawnRide& ride() {
+    static DrawnRide r;
+    static bool warmed = false;
+    if (r.ok && !warmed) {
+        warmed = true;
+        r.run(20);  // the run under way: traffic, coins and scenery out on the road
+        r.setDrawn(true);
+        // A second of drawn frames first: shaders, buffers and textures are made on first use.
+        for (int i = 0; i < 60; ++i)
+            r.frame();
+        r.window->renderer().finish();  // nothing of the warm-up left queued for the timing
+    }
+    return r;
+}
+
+void BM_RideDrawnFrame(benchmark::State& state) {
+    DrawnRide& r = ride();
+    if (!r.ok) {
+        state.SkipWithError("offscreen GL or the ride scene is not available");
+        return;
+    }
+    for (auto _ : state) {
+        r.frame();
+        r.window->renderer().finish();  // a frame counts once llvmpipe has drawn it
+    }
+    const auto& s = r.window->renderer().stats();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["triangles"] = static_cast<double>(s.triangles);
+    state.counters["run_ended"] = game::GamePlayController::isGameEnded ? 1 : 0;
+}
+BENCHMARK(BM_RideDrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A run that ends on a dynamite charge: the crash a moment after the blast, or the end screen.
+bool crashShot(const std::string& kind, const std::string& shot) {
+    DrawnRide r;
+    if (!r.ok) return false;
+    r.run(4);
+    eng::GameObject* bike = r.director->playerObj.get();
+    auto* control = bike ? bike->getComponent<game::playerBIKEControl>() : nullptr;
+    if (!control) return false;
+    r.setDrawn(true);
+    control->BikeCrashScnarionDynamite();
+    r.run(kind == "crash" ? 0.2 : 6.0);
+    return r.window->saveScreenshot(shot);
+}
+
+// Stands the templates of one kind in rows on the road ahead of the bike, with time stopped,
+// the HUD hidden and a camera of its own, and saves the picture.
+bool lineup(const std::string& kind, const std::string& shot) {
+    DrawnRide r;
+    if (!r.ok) return false;
+    r.run(2);
+    for (const char* spawner : {"GenerateTraffic", "generatePowerups", "GenerateDynamites",
+                                "GenerateFuelCans", "generateCoins"})
+        r.director->cancelScheduled(spawner);
+    for (auto* car : r.host.findObjectsOfType<game::trafficCar>())
+        r.host.destroy(car->gameObject());
+    r.run(0.1);
+    r.host.setTimeScale(0);
+    eng::GameObject* bike = r.director->playerObj.get();
+    if (!bike) return false;
+    const glm::vec3 at = bike->transform().position() + glm::vec3(0, 0, 60);
+    bike->setActive(false);
+    for (auto* canvas : r.host.findObjectsOfType<eng::Canvas>())
+        canvas->gameObject().setActive(false);
+    for (auto* buttons : r.host.findObjectsOfType<content::HudDriveButtons>()) {
+        for (auto& slot : buttons->slots)
+            if (auto* b = slot.button.get()) b->setActive(false);
+        buttons->setEnabled(false);
+    }
+    for (auto* other : eng::Camera::allCameras(&r.host))
+        other->setEnabled(false);
+
+    // The lineup's own camera is on before anything is stood out, so that nothing that leaves
+    // once out of view (pickups, coins) goes before it was ever seen.
+    auto& camObject = r.host.createObject("LineupCamera");
+    auto& camera = camObject.addComponent<eng::Camera>();
+    camera.fieldOfView = 50;
+    camera.farClip = 600;
+
+    auto put = [&](const eng::Template& t, glm::vec3 p, float yaw) -> eng::GameObject& {
+        auto& o = r.host.instantiate(t);
+        o.transform().setPosition(at + p);
+        o.transform().setEulerAngles({0, yaw, 0});
+        return o;
+    };
+    glm::vec3 eye{0, 6, -20}, target{0, 1, 4};
+    if (kind == "bikes") {
+        const auto& bikes = r.director->playerBIKEs;
+        for (std::size_t i = 0; i < bikes.size(); ++i) {
+            auto& b = put(bikes[i], {-9.0f + 3.6f * static_cast<float>(i), 0, 0}, 120);
+            if (auto* c = b.getComponent<game::playerBIKEControl>()) c->setEnabled(false);
+        }
+        eye = {0, 3.6f, -12};
+        target = {0, 0.9f, 1.5f};
+    } else if (kind == "traffic") {
+        const auto& cars = r.director->trafficCars;
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            const float col = static_cast<float>(i % 8), row = static_cast<float>(i / 8);
+            auto& c = put(cars[i], {-17.5f + 5.0f * col, 0, 16.0f * row}, 200);
+            if (auto* drive = c.getComponent<game::trafficCar>()) drive->StopCar();
+        }
+        eye = {0, 11, -26};
+        target = {0, 0, 10};
+    } else if (kind == "pickups") {
+        // One of each look, at the heights the director spawns them at (the models sit lower
+        // in their templates): the two power-ups, the fuel can, the three dynamite strengths.
+        std::vector<std::pair<const eng::Template*, float>> all;
+        const auto& d = *r.director;
+        for (std::size_t k = 0; k < std::min<std::size_t>(2, d.powerPickups.size()); ++k)
+            all.push_back({&d.powerPickups[k], 5.0f});
+        if (!d.FuelCan.empty()) all.push_back({&d.FuelCan[0], 1.0f});
+        for (std::size_t k = 0; k < std::min<std::size_t>(3, d.Dynamites.size()); ++k)
+            all.push_back({&d.Dynamites[k], 1.0f});
+        const float first = -1.6f * static_cast<float>(all.size() - 1);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            put(*all[i].first, {first + 3.2f * static_cast<float>(i), all[i].second, 0}, 0);
+        if (!d.coinsParent.empty()) put(d.coinsParent[0], {-4, 3, 9}, 0);
+        if (auto* control = bike->getComponent<game::playerBIKEControl>();
+            control && control->explosionParticle) {
+            put(control->explosionParticle, {5, 1, 12}, 0);
+        }
+        eye = {0, 4, -12};
+        target = {0, 1.5f, 4};
+    } else {
+        std::cerr << "unknown lineup '" << kind << "' (bikes, traffic or pickups)\n";
+        return false;
+    }
+    camObject.transform().setPosition(at + eye);
+    camObject.transform().lookAt(at + target);
+    r.setDrawn(true);
+    for (int i = 0; i < 3; ++i)
+        r.frame();
+    return r.window->saveScreenshot(shot);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string shot, kind;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--lineup=", 9) == 0) {
+            kind = argv[i] + 9;
+        } else if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {
+            shot = argv[i] + 13;
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    if (!kind.empty()) {
+        const bool saved =
+            !shot.empty() &&
+            (kind == "crash" || kind == "end" ? crashShot(kind, shot) : lineup(kind, shot));
+        std::cout << (saved ? "saved " : "could not save ") << shot << "\n";
+        return saved ? 0 : 1;
+    }
+    int n = static_cast<int>(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    if (!shot.empty()) {
+        DrawnRide& r = ride();
+        const bool saved = r.ok && r.window->saveScreenshot(shot);
+        std::cout << (saved ? "saved " : "could not save ") << shot << "\n";
+        if (!saved) return 1;
+    }
+    benchmark::Shutdown();
+    return 0;
+}
