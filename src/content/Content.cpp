@@ -1,11 +1,15 @@
 #include "content/Content.h"
 
+#include "content/boot/BootScene.h"
 #include "content/menu/MenuScene.h"
-#include "content/ride/CoreBootToRide.h"
 #include "content/ride/RideScene.h"
 #include "content/sandbox/SandboxScene.h"
 #include "engine/core/ClassInfo.h"
 #include "engine/ui/Label.h"
+#include "game/boot/GDPRScript.h"
+#include "game/boot/flowManager.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/levelSelection.h"
 #include "game/progress/BIKESelection.h"
 #include "game/progress/TotalCoins.h"
 #include "game/ride/RideClasses.h"
@@ -20,10 +24,15 @@ void setup(eng::SceneDirector& scenes) {
     game::TotalCoins::setLabelText = [](eng::GameObject& o, const std::string& text) {
         if (auto* label = o.getComponent<eng::Label>()) label->text = text;
     };
-    // The boot scene goes straight to the menu until the start-up flow is built.
-    scenes.add("boot", 0, [](eng::SceneBuild& b) { CoreBootToRide::buildSceneTo(b, "MainMenu"); });
+    // Scripts read the boot's and the menus' values before those scenes exist.
+    eng::registerClass<game::GDPRScript>();
+    eng::registerClass<game::flowManager>();
+    eng::registerClass<game::MainMenu>();
+    eng::registerClass<game::levelSelection>();
+    scenes.add("boot", 0, buildBootScene);
     scenes.add("MainMenu", 1, buildMenuScene, {"mainMenu"});
     scenes.add("highWayGameplay", 2, buildRideScene);
+    scenes.add("logoSplash", 3, buildLogoSplashScene);
     scenes.add("sandbox", 100, buildSandboxScene);
 }
 

@@ -214,10 +214,11 @@ TEST(RideCoreRun, EveryBikeSpawnsAndReachesItsTopSpeed) {
 TEST(RideCoreRun, TheBootSceneLeadsThroughTheMenuIntoTheRide) {
     TempDir d;
     auto r = runGame(
-        "frames 3\n"
+        "ads nofill\nseconds 4.5\n"
         "expect scene == MainMenu\n"
         "expect text:coinsTxt == 0\n"
-        "click Play\nframes 2\n"
+        "click Play\nframes 2\nclick Next\nframes 2\nclick ControlTilt\nframes 1\n"
+        "click oneway\nseconds 1\n"
         "expect scene == highWayGameplay\n"
         "expect GamePlayController.playerObj == NakedBike\n",
         {"--data-dir", (d.path / "data").string()}, d.path);

@@ -1,7 +1,7 @@
 #pragma once
-// The menu scene "MainMenu" (build index 1, also "mainMenu"). For now it is the title screen of
-// the loop: the coin balance, the best score and "Play", which starts a ride; the garage, the
-// shop and the mode selection take their places here as they are built.
+// The menu scene "MainMenu" (build index 1, also "mainMenu"): the main menu with the wallet
+// strip and the best score, the garage, the item shop, the mode selection with its control-type
+// dialogs and the ride loading panels. The parts are listed in MenuSceneContext.h.
 
 #include "engine/scenes/SceneDirector.h"
 

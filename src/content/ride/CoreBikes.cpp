@@ -702,6 +702,7 @@ eng::GameObject& buildBike(eng::FrameHost& h, int index) {
     root.setTag("Player");
     auto& body = root.addComponent<eng::Rigidbody>();
     body.setUseGravity(false);
+    body.setInterpolate(true);  // drawn smoothly between physics steps, whatever the frame rate
     body.setConstraints(eng::RigidbodyConstraints::FreezeRotation |
                         eng::RigidbodyConstraints::FreezePositionY);
     // The box stands a little off the ground so that it never rests on the road's own collider.
@@ -763,6 +764,27 @@ std::string CoreBikes::modelName(int index) {
 eng::Template CoreBikes::bikeTemplate(int index) {
     assert(index >= 0 && index < kCount);
     return [index](eng::FrameHost& h) -> eng::GameObject& { return buildBike(h, index); };
+}
+
+eng::Template CoreBikes::showcaseTemplate(int index) {
+    assert(index >= 0 && index < kCount);
+    return [index](eng::FrameHost& h) -> eng::GameObject& {
+        const BikeLook& l = looks()[static_cast<std::size_t>(index)];
+        const BikeMeshes& meshes = meshesOf(index);
+        const BikeMaterials& mats = materials();
+        auto& root = h.createObject(l.name);
+        auto& chassis = h.createObject("Chassis", &root);
+        chassis.transform().setLocalPosition({0, 0, -l.wheelbase * 0.5f});
+        chassis.addComponent<eng::MeshRenderer>(meshes.body, mats.paint);
+        rendered(h, "Lamps", &chassis, meshes.lamps, mats.lamp);
+        rendered(h, "FrontWheel", &chassis, meshes.front, mats.tyre)
+            .transform()
+            .setLocalPosition({0, l.front.radius, l.wheelbase});
+        rendered(h, "RearWheel", &chassis, meshes.rear, mats.tyre)
+            .transform()
+            .setLocalPosition({0, l.rear.radius, 0});
+        return root;
+    };
 }
 
 eng::Template CoreBikes::explosionTemplate() {

@@ -31,6 +31,10 @@ class CoreBikes {
     static std::string modelName(int index);
     // The template of bike `index` (0..kCount-1).
     static eng::Template bikeTemplate(int index);
+    // A still model of bike `index` for the menus: the chassis with its lamps and the wheels
+    // "FrontWheel" and "RearWheel" (unturned, so a positive spin about X rolls them forward),
+    // centred between the wheels, with no body, box, sound or bike control.
+    static eng::Template showcaseTemplate(int index);
     // A stand-in explosion: a short-lived fireball.
     static eng::Template explosionTemplate();
 };

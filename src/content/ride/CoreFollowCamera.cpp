@@ -3,6 +3,7 @@
 #include "engine/core/FrameHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/ride/GamePlayController.h"
 #include "game/ride/playerBIKEControl.h"
 
@@ -22,7 +23,9 @@ void CoreFollowCamera::lateUpdate() {
     auto* d = director.get();
     eng::GameObject* bike = d ? d->playerObj.get() : nullptr;
     if (!bike) return;
-    const glm::vec3 p = bike->transform().position();
+    // The eyes ride where the bike is drawn, so the cockpit view is as smooth as the chase views.
+    const auto* body = bike->getComponent<eng::Rigidbody>();
+    const glm::vec3 p = body ? body->drawnPosition() : bike->transform().position();
     auto& t = transform();
     const float dt = host().deltaTime();
 

@@ -4,7 +4,8 @@
 // buttons are real colliders in the world, so a ray through the pointer finds them by name.
 // It places them in update (before the HUD casts its ray, after the physics moved the camera)
 // and again after every component's lateUpdate (the follow camera moves late), so the drawn
-// frame and the next frame's ray see them where the camera sees them.
+// frame and the next frame's ray see them where the camera sees them; and once more just before
+// the frame is drawn, where the camera is drawn (between its physics steps).
 
 #include "engine/core/Component.h"
 #include "engine/core/FrameHost.h"
@@ -50,6 +51,8 @@ class HudDriveButtons : public eng::Component {
     struct AfterLate : eng::FrameSystem {
         explicit AfterLate(HudDriveButtons& o) : owner(o) {}
         void afterLateUpdate() override { owner.place(); }
+        // The camera may be drawn between its physics steps: the buttons go where it is drawn.
+        void beforeDraw() override { owner.place(); }
         HudDriveButtons& owner;
     };
     void place();

@@ -5,6 +5,7 @@
 #include "content/ride/CoreFollowCamera.h"
 #include "content/ride/RideScene.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -139,6 +140,12 @@ void buildRideCameras(RideSceneContext& ctx) {
             {v.x, view == 2 ? kShoulder.y : v.y, startZ + (view == 2 ? kShoulder.z : v.z / 6.0f)});
         rig.transform().setEulerAngles(kViewRotations[view]);
     }
+    // The rig follows the bike in physics steps; a kinematic body that touches nothing lets the
+    // frame draw it between them, in step with the bike.
+    auto& glide = rig.addComponent<eng::Rigidbody>();
+    glide.setKinematic(true);
+    glide.setUseGravity(false);
+    glide.setInterpolate(true);
     auto& main = host.createObject("MainCamera", &rig);
     main.setTag("MainCamera");
     auto& camera = main.addComponent<eng::Camera>();

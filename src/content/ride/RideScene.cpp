@@ -13,6 +13,7 @@ void buildRideScene(eng::SceneBuild& build) {
         buildRideWorld(ctx);
         buildRideHud(ctx);
         buildRideCameras(ctx);
+        buildRideHeadset(ctx);
     });
 }
 

@@ -42,6 +42,8 @@ void buildRideCore(RideSceneContext& ctx);
 void buildRideWorld(RideSceneContext& ctx);
 void buildRideHud(RideSceneContext& ctx);
 void buildRideCameras(RideSceneContext& ctx);
+// Headset mode's rig, canvases and switch (RideHeadset.cpp), after the parts above.
+void buildRideHeadset(RideSceneContext& ctx);
 
 // The builder registered with the scene director.
 void buildRideScene(eng::SceneBuild& build);

@@ -13,10 +13,12 @@
 #include "game/progress/ProgressStore.h"
 #include "game/ride/GamePlayController.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace game {
@@ -99,12 +101,20 @@ void EndScoreDisplayer::onEnable() {
     setText(totalcash, std::to_string(totalCash));
     setText(scoreText, std::to_string(score));
 
-    BestDistance();
     auto& store = progressStore();
     const int before = store.getInt(keys::kTotalCoins, keys::kTotalCoinsDefault);
-    store.setInt(keys::kTotalCoins, before + totalCash);
+    // The new best and the credit are one tally: a run killed in between keeps both or neither.
+    store.transaction([&] {
+        BestDistance();
+        // Saturates like the wallet rather than wrapping round.
+        store.setInt(keys::kTotalCoins,
+                     static_cast<int>(std::clamp<long long>(
+                         static_cast<long long>(before) + totalCash,
+                         std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    });
     eng::logger("hud")->info("run tally: {} coins, {} m, {} overtakes -> {} coins (wallet {})",
-                             coins, distance, overtakes, totalCash, before + totalCash);
+                             coins, distance, overtakes, totalCash,
+                             store.getInt(keys::kTotalCoins, keys::kTotalCoinsDefault));
 
     if (auto* s = sound()) {
         if (auto* bg = s->BgSoundsObj.get()) bg->setActive(false);
@@ -185,6 +195,7 @@ void EndScoreDisplayer::BestDistance() {
     if (store.getInt(keys::kBestScore, keys::kBestScoreDefault) < score) {
         if (auto* badge = NewSticker.get()) badge->setActive(true);
         store.setInt(keys::kBestScore, score);
+        store.setFloat(keys::kDriverFame, static_cast<float>(score));  // what the leaderboard gets
         eng::logger("hud")->info("run tally: new best score {}", score);
     }
     setText(bestScoreText, std::to_string(store.getInt(keys::kBestScore, keys::kBestScoreDefault)));

@@ -1,6 +1,7 @@
 #include "game/hud/UIControl.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/ApplicationFocus.h"
 #include "engine/core/Current.h"
 #include "engine/core/FrameHost.h"
 #include "engine/core/Log.h"
@@ -75,6 +76,10 @@ void UIControl::bind(eng::Binder<UIControl>& b) {
 void UIControl::onEnable() {
     Static.reset(this);
     playerBIKEControl::gameEnded.subscribe(this, [this] { onGameEnd(); });
+    // A player who looks away (another window, the phone's home button) finds the run waiting.
+    eng::ApplicationFocus::changed().subscribe(this, [this](bool focused) {
+        if (!focused) pauseWithoutAd();
+    });
     if (auto* director = host().findObjectOfType<GamePlayController>()) {
         director->gameObject().sendMessage("OnGameStart");
     } else {
@@ -85,6 +90,7 @@ void UIControl::onEnable() {
 
 void UIControl::onDisable() {
     playerBIKEControl::gameEnded.unsubscribe(this);
+    eng::ApplicationFocus::changed().unsubscribe(this);
 }
 
 void UIControl::start() {
@@ -322,6 +328,25 @@ void UIControl::pauseSequence() {
         setActive(pauseMenuVR, true);
         host().setTimeScale(0.0);
     }
+}
+
+void UIControl::pauseWithoutAd() {
+    if (pauseflag || GamePlayController::isGameEnded) return;
+    pauseflag = true;
+    hudLog()->info("pause: the window lost focus");
+    if (auto* events = eng::EventSystem::current(&host())) {
+        if (auto* gaze = events->getComponent<eng::GazeInputModule>()) gaze->setEnabled(false);
+    }
+    if (headset()) {
+        setMasterVolume(0.0f);
+        if (auto* vr = host().findObjectOfType<vrConfig>()) {
+            vr->invoke("setNormalCanvasonPause", 1.0f);
+        }
+        setActive(pauseMenuVR, true);
+        host().setTimeScale(0.0);
+        return;
+    }
+    afterAd();
 }
 
 void UIControl::afterAd() {

@@ -104,6 +104,8 @@ class UIControl : public eng::Component {
     void onGameEnd();
     // Pauses: hides the banner, then the interstitial, then shows the pause menu and stops time.
     void pauseSequence();
+    // Pauses because the window lost the player's focus: the pause menu at once, no ad.
+    void pauseWithoutAd();
 
   private:
     void drawReadouts();

@@ -50,8 +50,11 @@ BikeConfiguration::BikeConfiguration() {
     auto& store = progressStore();
     if (store.getInt(keys::kStartup, keys::kStartupDefault) == 0) {
         eng::logger("progress")->info("first start: writing the bike catalogue");
-        Initialization();
-        store.setInt(keys::kStartup, 1);
+        // The tables and the flag land together, so a run killed halfway writes them anew.
+        store.transaction([&] {
+            Initialization();
+            store.setInt(keys::kStartup, 1);
+        });
     } else {
         addMissingSixthRow();
     }
@@ -128,9 +131,14 @@ bool BikeConfiguration::upgradeStat(Stat stat, int bikeIndex, std::vector<float>
     workingCopy = t;
     if (t[0] > t[2]) return false;
 
-    if (!calculateAmountAndDeduct(bikeIndex, static_cast<int>(stat))) return false;
-    ArrayPrefs::SetFloatArray(key, t);
-    return true;
+    // The payment and the raised stat reach the file together: a run killed in between must not
+    // keep the coins spent without the upgrade.
+    bool paid = false;
+    progressStore().transaction([&] {
+        paid = calculateAmountAndDeduct(bikeIndex, static_cast<int>(stat));
+        if (paid) ArrayPrefs::SetFloatArray(key, t);
+    });
+    return paid;
 }
 
 bool BikeConfiguration::calculateAmountAndDeduct(int bikeIndex, int updateIndex) {
@@ -161,11 +169,14 @@ bool BikeConfiguration::calculateAmountAndDeduct(int bikeIndex, int updateIndex)
     }
     if (wallet->getCoinCount() < cost) return false;
 
-    levels[u] = level < std::numeric_limits<int>::max() ? level + 1 : level;
-    ArrayPrefs::SetIntArray(levelsKey, levels);
-    wallet->deductCoins(cost);
-    prices[u] = cost + kPriceStep;
-    ArrayPrefs::SetIntArray(pricesKey, prices);
+    // Level, balance and next price are one purchase: all of them reach the file or none.
+    progressStore().transaction([&] {
+        levels[u] = level < std::numeric_limits<int>::max() ? level + 1 : level;
+        ArrayPrefs::SetIntArray(levelsKey, levels);
+        wallet->deductCoins(cost);
+        prices[u] = cost + kPriceStep;
+        ArrayPrefs::SetIntArray(pricesKey, prices);
+    });
     return true;
 }
 

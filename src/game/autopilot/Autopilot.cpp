@@ -1,0 +1,348 @@
+#include "game/autopilot/Autopilot.h"
+
+#include "engine/core/FrameHost.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/ControlInput.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRect.h"
+#include "game/hud/NitrousIndicator.h"
+#include "game/ride/GamePlayController.h"
+#include "game/ride/playerBIKEControl.h"
+#include "game/ride/trafficCar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace game {
+
+namespace {
+
+// The planner assumes this share of the full lateral speed, so the line it picks is one the
+// bike really makes while it eases onto it.
+constexpr float kLateralShare = 0.75f;
+// Candidate lines across the road, this far apart.
+constexpr float kLineStep = 0.5f;
+// What the planner pays for meeting something, and earns for picking something up.
+constexpr float kVehicleCost = 1000.0f;
+constexpr float kDynamite50Cost = 400.0f;
+constexpr float kDynamite25Cost = 200.0f;
+constexpr float kCoinValue = 3.0f;
+constexpr float kPowerUpValue = 12.0f;
+// Everything worse than this counts as meeting a vehicle.
+constexpr float kBoxedIn = kVehicleCost * 0.9f;
+// Pickups are taken within this lateral distance of the bike's centre.
+constexpr float kPickupReach = 1.1f;
+// Seconds between two presses on a screen, and before pressing the end screen's restart.
+constexpr double kPressGap = 0.6;
+constexpr double kEndScreenWait = 4.0;
+
+bool hasTag(const eng::GameObject& o, const char* word) {
+    return o.tag().find(word) != std::string::npos;
+}
+
+// Where the bike is `t` seconds from now when it heads for `to` from `from`.
+float lateralAt(float from, float to, float speed, float t) {
+    const float travel = speed * t;
+    const float d = to - from;
+    if (std::abs(d) <= travel) return to;
+    return from + (d > 0 ? travel : -travel);
+}
+
+// How good a line is: hazards met cost, pickups on the way earn.
+float lineCost(const Autopilot::View& v, float line) {
+    const float lateral = std::max(1.0f, v.lateralSpeed * kLateralShare);
+    float cost = 0;
+    for (const auto& t : v.things) {
+        using K = Autopilot::Thing::Kind;
+        const float dz = t.z - v.z;
+        const float closing = v.vz - t.vz;
+        const bool hazard = t.kind == K::Vehicle || t.kind == K::Dynamite || t.kind == K::Crash;
+        if (hazard) {
+            // A few units of room along the road too: the bike must be clear before it is
+            // alongside, not as it gets there.
+            const float reach = t.halfLength + Autopilot::kBikeHalfLength + 3.0f;
+            float enter = 0, leave = 0;
+            if (closing > 0.5f) {
+                enter = (dz - reach) / closing;
+                leave = (dz + reach) / closing;
+            } else if (std::abs(dz) < reach) {
+                enter = 0;  // alongside, and not falling behind
+                leave = Autopilot::kHorizon;
+            } else {
+                continue;
+            }
+            if (leave < 0 || enter > Autopilot::kHorizon) continue;
+            enter = std::max(0.0f, enter);
+            const float a = lateralAt(v.x, line, lateral, enter);
+            const float b = lateralAt(v.x, line, lateral, leave);
+            const float lo = std::min(a, b), hi = std::max(a, b);
+            const float dist = t.x < lo ? lo - t.x : (t.x > hi ? t.x - hi : 0.0f);
+            const float gap = dist - (t.halfWidth + Autopilot::kBikeHalfWidth);
+            if (gap >= Autopilot::kMargin) continue;
+            const float base = t.kind == K::Dynamite ? t.weight : kVehicleCost;
+            // Nearer and deeper is worse, so a boxed-in bike still picks the least bad line.
+            const float depth = 1.0f + (Autopilot::kMargin - gap);
+            const float urgency = 1.0f + (Autopilot::kHorizon - enter);
+            cost += base * depth * urgency * 0.25f;
+            continue;
+        }
+        if (closing <= 0.5f || dz < 0) continue;
+        const float when = dz / closing;
+        if (when > Autopilot::kHorizon) continue;
+        const float at = lateralAt(v.x, line, lateral, when);
+        if (std::abs(at - t.x) > kPickupReach + t.halfWidth) continue;
+        float value = kCoinValue;
+        if (t.kind == K::Fuel) value = v.fuel < 60 ? 60.0f : 15.0f;
+        if (t.kind == K::PowerUp) value = kPowerUpValue;
+        cost -= value * (1.0f - 0.5f * when / Autopilot::kHorizon);
+    }
+    return cost;
+}
+
+// Whether a hazard lies near the bike's line within `seconds` at `speedFactor` times its speed.
+bool hazardAhead(const Autopilot::View& v, float seconds, float speedFactor) {
+    for (const auto& t : v.things) {
+        using K = Autopilot::Thing::Kind;
+        if (t.kind != K::Vehicle && t.kind != K::Dynamite && t.kind != K::Crash) continue;
+        const float dz = t.z - v.z;
+        if (dz < -t.halfLength) continue;
+        if (std::abs(t.x - v.x) > t.halfWidth + Autopilot::kBikeHalfWidth + 4.0f) continue;
+        const float closing = v.vz * speedFactor - t.vz;
+        if (closing <= 0.5f) continue;
+        if (dz / closing < seconds) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Autopilot::Plan Autopilot::plan(const View& v, float previousTarget) {
+    Plan p;
+    const float lo = v.minX + 0.4f;
+    const float hi = v.maxX - 0.4f;
+    float best = std::numeric_limits<float>::max();
+    float bestLine = std::clamp(v.x, lo, hi);
+    for (float line = lo; line <= hi + 1e-3f; line += kLineStep) {
+        float cost = lineCost(v, line);
+        // A steady line, little travel, and the middle of the road when all else is equal.
+        cost += 0.6f * std::abs(line - previousTarget) + 0.1f * std::abs(line - v.x) +
+                0.02f * std::abs(line);
+        if (cost < best) {
+            best = cost;
+            bestLine = line;
+        }
+    }
+    p.targetX = bestLine;
+    p.steer = std::clamp((bestLine - v.x) * 0.5f, -1.0f, 1.0f);
+    p.boxedIn = best >= kBoxedIn;
+    // Boxed in: brake and let the gap open rather than ride into it.
+    p.brake = p.boxedIn;
+    p.throttle = !p.brake;
+    // Nitrous on a clear road only, and off again well before anything comes close.
+    const bool clear = !hazardAhead(v, v.nitrousOn ? 2.5f : 4.0f, 1.4f);
+    p.nitrous = clear && !p.brake && v.nitrous > 5.0f;
+    return p;
+}
+
+bool Autopilot::look(eng::FrameHost& host, View& view, int& controlType) {
+    auto* bike = host.findObjectOfType<playerBIKEControl>();
+    if (!bike || bike->currentState != playerstates::playerLive || GamePlayController::isGameEnded)
+        return false;
+    // The director stops itself when the run ends (a crash or an empty tank).
+    auto* director = host.findObjectOfType<GamePlayController>();
+    if (!director || !director->enabled()) return false;
+    view = View{};
+    const glm::vec3 p = bike->transform().position();
+    view.x = p.x;
+    view.z = p.z;
+    view.vz = playerBIKEControl::CurrentBikeSpeed;
+    view.lateralSpeed = bike->turnSpeed > 0 ? bike->turnSpeed : 22.0f;
+    if (bike->limits.size() >= 2) {
+        view.minX = bike->limits[0];
+        view.maxX = bike->limits[1];
+    }
+    view.fuel = playerBIKEControl::bikeFuel;
+    view.nitrous = NitrousIndicator::NitrousCount;
+    if (auto* n = NitrousIndicator::Static.get()) view.nitrousOn = n->isNitrousOn;
+    controlType = bike->ControlType;
+
+    for (auto* car : host.findObjectsOfType<trafficCar>()) {
+        const eng::GameObject& o = car->gameObject();
+        Thing t;
+        t.kind = Thing::Kind::Vehicle;
+        const glm::vec3 at = o.transform().position();
+        t.x = at.x;
+        t.z = at.z;
+        if (auto* box = o.getComponent<eng::BoxCollider>()) {
+            t.halfWidth = box->size().x * 0.5f;
+            t.halfLength = box->size().z * 0.5f;
+            t.z += box->center().z;
+        } else {
+            t.halfWidth = 1.3f;
+            t.halfLength = 3.0f;
+        }
+        t.vz = car->speed * o.transform().forward().z;
+        view.things.push_back(t);
+    }
+    for (const auto& shared : host.objects()) {
+        const eng::GameObject& o = *shared;
+        if (o.isDestroyed() || !o.activeInHierarchy() || o.tag().empty()) continue;
+        Thing t;
+        const glm::vec3 at = o.transform().position();
+        t.x = at.x;
+        t.z = at.z;
+        t.halfLength = 1.3f;
+        t.halfWidth = 1.3f;
+        if (hasTag(o, "Dynamite100")) {
+            t.kind = Thing::Kind::Crash;
+        } else if (hasTag(o, "Dynamite50")) {
+            t.kind = Thing::Kind::Dynamite;
+            t.weight = kDynamite50Cost;
+        } else if (hasTag(o, "Dynamite25")) {
+            t.kind = Thing::Kind::Dynamite;
+            t.weight = kDynamite25Cost;
+        } else if (hasTag(o, "coin")) {
+            t.kind = Thing::Kind::Coin;
+            t.halfWidth = 0.8f;
+        } else if (hasTag(o, "Fuel")) {
+            t.kind = Thing::Kind::Fuel;
+        } else if (hasTag(o, "PowerUp")) {
+            t.kind = Thing::Kind::PowerUp;
+        } else {
+            continue;
+        }
+        view.things.push_back(t);
+    }
+    return true;
+}
+
+void Autopilot::holdKey(eng::ControlInput& input, const char* name, bool& held, bool on) {
+    if (held == on) return;
+    held = on;
+    input.scriptKey(eng::ControlInput::keyFromName(name), on);
+}
+
+void Autopilot::step(eng::FrameHost& host, eng::ControlInput& input) {
+    // A press is released on the next frame, wherever the autopilot is.
+    if (pointerDown_) {
+        input.scriptPointer(pointerAt_.x, pointerAt_.y, false);
+        pointerDown_ = false;
+        return;
+    }
+    View view;
+    int controlType = 2;
+    const bool live = look(host, view, controlType);
+    auto* bike = host.findObjectOfType<playerBIKEControl>();
+    if (live && (!riding_ || bike != bike_)) {
+        ++runs;
+        bike_ = bike;
+    }
+    if (riding_ && !live && GamePlayController::isGameEnded) ++crashes;
+    if (riding_ && !live) lastRunSeconds = runSeconds_;
+    if (live) runSeconds_ = (riding_ && bike == bike_) ? runSeconds_ + host.clock().scaledDelta : 0;
+    riding_ = live;
+    if (live) {
+        ++framesRidden;
+        secondsRidden += host.clock().scaledDelta;
+        endScreenSince_ = -1;
+        ride(input, view, controlType);
+        // Ads and dialogs can come up during a ride (a pause, consent).
+        screens(host, input);
+        return;
+    }
+    releaseRide(input);
+    screens(host, input);
+}
+
+void Autopilot::ride(eng::ControlInput& input, const View& view, int controlType) {
+    const Plan p = plan(view, target_);
+    target_ = p.targetX;
+    holdKey(input, "Up", throttleHeld_, p.throttle);
+    holdKey(input, "Down", brakeHeld_, p.brake);
+    holdKey(input, "N", nitrousHeld_, p.nitrous);
+    if (controlType == 1) {
+        // Tilt steering: the bike reads about twice the sideways tilt.
+        const float x = std::clamp(p.steer * 0.5f, -0.9f, 0.9f);
+        input.scriptAccel(x, 0.0f, -std::sqrt(1.0f - x * x));
+    } else {
+        const float a = std::abs(p.steer) < 0.02f ? 0.0f : p.steer;
+        if (std::abs(a - axis_) > 0.01f || (a == 0.0f && axis_ != 0.0f)) {
+            input.setVirtualAxis("Horizontal", a);
+            axis_ = a;
+        }
+    }
+}
+
+void Autopilot::releaseRide(eng::ControlInput& input) {
+    holdKey(input, "Up", throttleHeld_, false);
+    holdKey(input, "Down", brakeHeld_, false);
+    holdKey(input, "N", nitrousHeld_, false);
+    if (axis_ != 0.0f && axis_ != 2.0f) {
+        input.setVirtualAxis("Horizontal", 0.0f);
+        axis_ = 0.0f;
+    }
+}
+
+void Autopilot::stop(eng::ControlInput& input) {
+    if (pointerDown_) {
+        input.scriptPointer(pointerAt_.x, pointerAt_.y, false);
+        pointerDown_ = false;
+    }
+    releaseRide(input);
+}
+
+bool Autopilot::pressObject(eng::ControlInput& input, eng::GameObject& o) {
+    auto* rect = o.getComponent<eng::UiRect>();
+    if (!rect || !rect->canvas()) return false;
+    const glm::vec2 p = eng::EventSystem::toInputCoordinates(rect->screenRect().center());
+    input.scriptPointer(p.x, p.y, true);
+    pointerDown_ = true;
+    pointerAt_ = p;
+    ++presses;
+    return true;
+}
+
+bool Autopilot::press(eng::FrameHost& host, eng::ControlInput& input, const std::string& name) {
+    eng::GameObject* o = host.find(name);
+    return o && pressObject(input, *o);
+}
+
+void Autopilot::screens(eng::FrameHost& host, eng::ControlInput& input) {
+    const double now = host.clock().unscaledTime;
+    // The end screen's buttons slide in after the count-up: wait for them.
+    if (host.find("Restart")) {
+        if (endScreenSince_ < 0) endScreenSince_ = now;
+    } else {
+        endScreenSince_ = -1;
+    }
+    if (now < nextPressTime_) return;
+    // Dialogs and ads over everything first, then the screen under them.
+    for (const char* name : {"ConsentAccept", "AdClose", "Resume"}) {
+        if (press(host, input, name)) {
+            nextPressTime_ = now + kPressGap;
+            return;
+        }
+    }
+    if (endScreenSince_ >= 0) {
+        if (now - endScreenSince_ >= kEndScreenWait && press(host, input, "Restart"))
+            nextPressTime_ = now + kPressGap;
+        return;
+    }
+    if (host.findObjectOfType<playerBIKEControl>()) return;  // riding, or the crash playing
+    // The menus: main menu, garage, the control dialog (the on-screen scheme), traffic mode.
+    for (const char* name : {"Play", "Next", "ControlButtons"}) {
+        if (press(host, input, name)) {
+            nextPressTime_ = now + kPressGap;
+            return;
+        }
+    }
+    const char* mode = modeChoice_ % 2 == 0 ? "oneway" : "twoway";
+    if (press(host, input, mode)) {
+        ++modeChoice_;
+        nextPressTime_ = now + kPressGap;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,110 @@
+#pragma once
+// The autopilot: rides like a decent player for demos, soak runs and tests. It reads the world
+// (the bike, traffic, dynamite, coins, fuel cans and power-ups by type and tag) and acts only
+// through the input, as a player would: it holds the throttle, steers with the touch rig's axis
+// or the phone's tilt (whichever the bike reads), brakes when boxed in, burns nitrous on a clear
+// road, and works the menus, the pause menu, ads and the end screen with the pointer.
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+class ControlInput;
+class FrameHost;
+class GameObject;
+}  // namespace eng
+
+namespace game {
+
+class Autopilot {
+  public:
+    // Something on the road, seen from the bike.
+    struct Thing {
+        enum class Kind { Vehicle, Dynamite, Crash, Coin, Fuel, PowerUp };
+        Kind kind = Kind::Vehicle;
+        float x = 0;           // centre, lateral
+        float z = 0;           // centre, along the road
+        float halfWidth = 1;   // lateral half size
+        float halfLength = 2;  // half size along the road
+        float vz = 0;          // speed along the road
+        float weight = 0;      // dynamite: what meeting it costs the planner
+    };
+    // The road ahead, as the planner sees it.
+    struct View {
+        float x = 0;              // the bike's lateral position
+        float z = 0;              // and along the road
+        float vz = 0;             // its forward speed
+        float lateralSpeed = 25;  // lateral speed at full steering
+        float minX = -10;         // the bike's lateral limits
+        float maxX = 10;
+        float fuel = 100;
+        float nitrous = 0;  // nitrous reserve
+        bool nitrousOn = false;
+        std::vector<Thing> things;
+    };
+    // What to do this frame.
+    struct Plan {
+        float targetX = 0;  // where to go
+        float steer = 0;    // -1..1, lateral speed as a share of the full
+        bool throttle = true;
+        bool brake = false;
+        bool nitrous = false;
+        bool boxedIn = false;  // every line ahead meets something
+    };
+
+    // Lateral room kept between the bike and a vehicle or dynamite.
+    static constexpr float kMargin = 1.1f;
+    // How far ahead the planner looks, seconds.
+    static constexpr float kHorizon = 3.0f;
+    // The bike's own half width and half length.
+    static constexpr float kBikeHalfWidth = 0.55f;
+    static constexpr float kBikeHalfLength = 1.3f;
+
+    // One frame of the autopilot: looks at the scene and sets the input for this frame. Call
+    // after the frame's other input and before the game's frame.
+    void step(eng::FrameHost& host, eng::ControlInput& input);
+    // Lets go of everything the autopilot holds (keys, the axis, the pointer).
+    void stop(eng::ControlInput& input);
+
+    // The plan for a view; `previousTarget` keeps the line steady from frame to frame.
+    static Plan plan(const View& view, float previousTarget);
+    // Reads the ride scene into a view; false when there is no live bike.
+    static bool look(eng::FrameHost& host, View& view, int& controlType);
+
+    // Frames ridden with a live bike, and presses made on screens (menus, end screen, ads).
+    std::uint64_t framesRidden = 0;
+    std::uint64_t presses = 0;
+    // Runs ridden (each bike that came alive), those that ended in a crash, and game seconds
+    // ridden with a live bike.
+    int runs = 0;
+    int crashes = 0;
+    double secondsRidden = 0;
+    double lastRunSeconds = 0;  // game seconds of the last run that ended
+
+  private:
+    void ride(eng::ControlInput& input, const View& view, int controlType);
+    void releaseRide(eng::ControlInput& input);
+    void screens(eng::FrameHost& host, eng::ControlInput& input);
+    bool press(eng::FrameHost& host, eng::ControlInput& input, const std::string& name);
+    bool pressObject(eng::ControlInput& input, eng::GameObject& o);
+    void holdKey(eng::ControlInput& input, const char* name, bool& held, bool on);
+
+    float target_ = 0;
+    float axis_ = 2;  // last axis value sent (2: none yet)
+    bool throttleHeld_ = false;
+    bool brakeHeld_ = false;
+    bool nitrousHeld_ = false;
+    bool pointerDown_ = false;
+    glm::vec2 pointerAt_{0, 0};
+    double nextPressTime_ = 0;
+    double endScreenSince_ = -1;
+    int modeChoice_ = 0;
+    const void* bike_ = nullptr;  // the bike of the run being ridden
+    bool riding_ = false;
+    double runSeconds_ = 0;
+};
+
+}  // namespace game

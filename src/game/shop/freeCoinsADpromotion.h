@@ -1,0 +1,40 @@
+#pragma once
+// The garage's free-coins promotion screen. Its "Download" button does nothing yet; "BACK"
+// returns to the garage and brings back the price tag unless the free bike is selected. The
+// buttons are scene objects found by a ray from `uiCamera` through the pointer.
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+
+namespace eng {
+class Camera;
+}  // namespace eng
+
+namespace game {
+
+class freeCoinsADpromotion : public eng::Component {
+  public:
+    // How far the screen's rays reach, world units.
+    static constexpr float kRayLength = 500.0f;
+
+    // The names scripts use.
+    static void bind(eng::Binder<freeCoinsADpromotion>& b);
+
+    // ---- fields, in scene order ----
+    eng::Ref<eng::GameObject> BIKESelectionMenu;  // the garage screen
+    eng::Ref<eng::GameObject> pricetag;           // the garage's price tag
+    eng::Ref<eng::Camera> uiCamera;
+
+    // Remembers when the screen opened (the click that opened it is not a press on it).
+    void onEnable() override;
+    // Pointer releases on the buttons.
+    void update() override;
+
+  private:
+    std::uint64_t openedFrame_ = 0;
+};
+
+}  // namespace game

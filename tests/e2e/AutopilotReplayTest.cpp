@@ -1,0 +1,219 @@
+// The autopilot riding whole sessions, and replays: a recorded session plays back to the same
+// end, and a damaged replay file is refused with a clear message.
+
+#include "GameProcess.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace e2e;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+std::vector<std::string> args(const TempDir& d, std::vector<std::string> more) {
+    std::vector<std::string> a = {"--data-dir", (d.path / "data").string()};
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+}
+
+// The value printed for `target` (the last one), or "" when none.
+std::string value(const std::string& out, const std::string& target) {
+    std::istringstream in(out);
+    std::string found;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(target + "=", 0) == 0) found = line.substr(target.size() + 1);
+    }
+    return found;
+}
+
+std::vector<std::string> lines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+void write(const std::filesystem::path& file, const std::vector<std::string>& content) {
+    std::ofstream out(file);
+    for (const auto& line : content)
+        out << line << '\n';
+}
+
+}  // namespace
+
+// Four game minutes on each seed: the tank runs dry about every two minutes, so the autopilot
+// rides at least two whole runs and restarts from the end screen in between, with no crash.
+// One test per seed, so that each stays well inside the time limit on the sanitizer build.
+class AutopilotSeed : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AutopilotSeed, RidesFourMinutesWithoutACrashAndRestartsFromTheEndScreen) {
+    const char* seed = GetParam();
+    {
+        TempDir d;
+        auto r = runGame(
+            "ads nofill\nautopilot on\nseconds 240\n"
+            "get autopilot.crashes\nget autopilot.runs\nget autopilot.seconds\n"
+            "get autopilot.presses\nget store:TotalCoins\nget store:BestScore\n",
+            args(d, {"--scene", "highWayGameplay", "--seed", seed}), d.path);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(value(r.out, "autopilot.crashes"), "0") << r.out;
+        EXPECT_GE(std::stoi(value(r.out, "autopilot.runs")), 2) << r.out;
+        EXPECT_GE(std::stod(value(r.out, "autopilot.seconds")), 200.0) << r.out;
+        // Every run's tally reached the wallet and the best score.
+        EXPECT_GT(std::stoi(value(r.out, "store:TotalCoins")), 300) << r.out;
+        EXPECT_GE(std::stoi(value(r.out, "store:BestScore")), 1000) << r.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutopilotSeed, ::testing::Values("1", "2", "3"));
+
+TEST(Autopilot, TwoWayTrafficAndTiltSteeringAreRiddenToo) {
+    for (const char* setup : {"set levelSelection.trafficMode 1\n", "store ControlType int 1\n"}) {
+        SCOPED_TRACE(setup);
+        TempDir d;
+        auto r = runGame(std::string("ads nofill\n") + setup +
+                             "scene highWayGameplay\nautopilot on\nseconds 100\n"
+                             "get autopilot.crashes\nget GamePlayController.overTakes\n"
+                             "get GamePlayController.distanceTravelled\n",
+                         args(d, {"--scene", "highWayGameplay", "--seed", "5"}), d.path);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(value(r.out, "autopilot.crashes"), "0") << r.out;
+        EXPECT_GT(std::stoi(value(r.out, "GamePlayController.distanceTravelled")), 900) << r.out;
+    }
+}
+
+TEST(Autopilot, PressesThroughTheMenusIntoARide) {
+    TempDir d;
+    auto r = runGame("ads nofill\nautopilot on\nseconds 20\nget scene\nget autopilot.runs\n",
+                     args(d, {}), d.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(value(r.out, "scene"), "highWayGameplay") << r.out;
+    EXPECT_EQ(value(r.out, "autopilot.runs"), "1");
+}
+
+namespace {
+
+// A session of every kind of input: the script's keys, axis and gamepad, the autopilot's keys,
+// axis and presses, stored values and the ad double changed between frames, ads closed by the
+// soak watch's viewer, and a restart through the end screen.
+const char* kSession =
+    "soak on\nads fill\nstore TotalCoins int 250\nset levelSelection.trafficMode 1\n"
+    "autopilot on\nseconds 25\nautopilot off\n"
+    "key down Up\naxis Horizontal 0.4\nseconds 1\naxis Horizontal -0.4\nseconds 1\n"
+    "axis Horizontal 0\nkey down N\nseconds 1\nkey up N\n"
+    "gamepad connect\ngamepad axis LeftX 0.5\nseconds 0.5\ngamepad disconnect\n"
+    "ads nofill\nautopilot on\nseconds 140\n";
+
+const char* kEndState =
+    "get scene\nget GamePlayController.score\nget GamePlayController.distanceTravelled\n"
+    "get GamePlayController.collectedCoinsCounts\nget GamePlayController.overTakes\n"
+    "get store:TotalCoins\nget store:BestScore\nget playerBIKEControl.thisPosition\nget frame\n";
+
+}  // namespace
+
+TEST(Replay, ARecordedSessionPlaysBackToTheSameEnd) {
+    TempDir d;
+    const auto file = d.path / "session.jsonl";
+    auto live = runGame(std::string(kSession) + kEndState,
+                        args(d, {"--seed", "11", "--record", file.string()}), d.path);
+    ASSERT_EQ(live.status, 0) << live.err;
+    ASSERT_EQ(value(live.out, "scene"), "highWayGameplay") << live.out;
+    ASSERT_NE(value(live.out, "GamePlayController.score"), "0");
+
+    // Played back twice, with no data folder of its own: the same end each time, and the end
+    // the file recorded (the replay checks it and would exit 1 on a difference).
+    for (int i = 0; i < 2; ++i) {
+        TempDir other;
+        auto played = runGame(kEndState, {"--replay", file.string()}, other.path);
+        ASSERT_EQ(played.status, 0) << played.err;
+        EXPECT_EQ(played.out, live.out);
+        EXPECT_THAT(played.err, Not(HasSubstr("differs")));
+    }
+}
+
+TEST(Replay, AnEndThatDiffersIsReportedWithWhatDiffers) {
+    TempDir d;
+    const auto file = d.path / "session.jsonl";
+    auto live = runGame("ads nofill\nautopilot on\nseconds 20\n",
+                        args(d, {"--scene", "highWayGameplay", "--record", file.string()}), d.path);
+    ASSERT_EQ(live.status, 0) << live.err;
+    auto content = lines(file);
+    ASSERT_GT(content.size(), 1000u);
+    // The session as if it had ridden one frame less: the end no longer matches.
+    std::string& last = content.back();
+    ASSERT_THAT(last, HasSubstr("\"frames\":1200"));
+    last.replace(last.find("\"frames\":1200"), 13, "\"frames\":1199");
+    content.erase(content.end() - 2);
+    write(file, content);
+    auto played = runGame("", {"--replay", file.string()}, d.path);
+    EXPECT_EQ(played.status, 1) << played.err;
+    EXPECT_THAT(played.err, HasSubstr("the end differs from the recording"));
+    EXPECT_THAT(played.err, HasSubstr("playerBIKEControl.thisPosition="));
+}
+
+TEST(Replay, ASessionCutShortStillPlaysWithAWarning) {
+    TempDir d;
+    const auto file = d.path / "session.jsonl";
+    auto live = runGame("ads nofill\nautopilot on\nseconds 10\nget frame\n",
+                        args(d, {"--scene", "highWayGameplay", "--record", file.string()}), d.path);
+    ASSERT_EQ(live.status, 0) << live.err;
+    auto content = lines(file);
+    content.resize(content.size() - 101);  // the end record and the last 100 frames
+    write(file, content);
+    auto played = runGame("get frame\n", {"--replay", file.string()}, d.path);
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_THAT(played.err, HasSubstr("stops before the session's end"));
+    EXPECT_EQ(value(played.out, "frame"), "500");
+}
+
+TEST(Replay, ADamagedFileIsRefusedWithAClearMessage) {
+    const std::string header =
+        R"({"replay":"highway-rider","version":1,"seed":3,"scene":"highWayGameplay",)"
+        R"("width":1280,"height":720,"dpi":96,"pixelsPerPoint":1,"services":"scripted",)"
+        R"("offline":false,"editor":false,"store":[["TotalCoins","int",5]]})";
+    struct Case {
+        std::vector<std::string> file;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{}, "the file is empty"},
+        {{"hello"}, "line 1: not valid JSON"},
+        {{R"({"replay":"other","version":1})"}, "line 1: not a Highway Rider replay"},
+        {{R"({"replay":"highway-rider","version":2})"}, "line 1: replay format version 2"},
+        {{R"({"replay":"highway-rider","version":1,"seed":3})"}, "line 1: missing \"scene\""},
+        {{header, R"({"dt":0.0166})", R"({"dt":0.01)"}, "line 3: not valid JSON"},
+        {{header, R"({"dt":-1})"}, "line 2: \"dt\" must be between"},
+        {{header, R"({"dt":0.0166,"in":[["key","Up",true]]})"}, "line 2: a key code must be"},
+        {{header, R"({"dt":0.0166,"in":[["jump"]]})"}, "line 2: unknown input kind 'jump'"},
+        {{header, R"({"dt":0.0166,"in":[["button",9,true,true]]})"},
+         "line 2: a pointer button out of range"},
+        {{header, R"({"frame":1})"}, "line 2: expected a \"cmd\", \"dt\" or \"end\" record"},
+        {{header, R"({"dt":0.0166})", R"({"end":{"frames":5,"state":{},"store":[]}})"},
+         "line 3: the end record counts 5 frames but the file holds 1"},
+        {{header, R"({"end":{"frames":0,"state":{},"store":[]}})", R"({"dt":0.0166})"},
+         "line 3: nothing may follow the end record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        TempDir d;
+        const auto file = d.path / "bad.jsonl";
+        write(file, c.file);
+        auto r = runGame("get frame\n", {"--replay", file.string()}, d.path);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("cannot play replay"));
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_EQ(r.out, "") << "nothing runs from a refused file";
+    }
+    TempDir d;
+    auto missing = runGame("", {"--replay", (d.path / "none.jsonl").string()}, d.path);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_THAT(missing.err, HasSubstr("cannot open the file"));
+}

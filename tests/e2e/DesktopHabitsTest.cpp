@@ -1,0 +1,42 @@
+// Desktop habits of the ride: a run pauses when the window loses focus, at once and with no
+// ad, and waits for the player.
+#include "GameProcess.h"
+
+#include <gtest/gtest.h>
+
+using namespace e2e;
+
+namespace {
+
+RunResult ride(const TempDir& d, const std::string& script) {
+    return runGame(script, {"--scene", "highWayGameplay", "--data-dir", (d.path / "data").string()},
+                   d.path);
+}
+
+}  // namespace
+
+TEST(DesktopHabits, LosingFocusPausesTheRunAtOnceWithoutAnAdAndItWaits) {
+    TempDir d;
+    auto r = ride(d,
+                  "ads fill\nkey down Up\nseconds 2\nfocus lost\nframes 1\n"
+                  "get time.scale\nget active:pauseMenu\nget UIControl.pauseflag\n"
+                  "get UIControl.masterVolume\n"
+                  "focus gained\nseconds 15\n"  // coming back does not start the run by itself
+                  "get time.scale\nget active:pauseMenu\nget AdsManagerAdmob.interstitialShown\n"
+                  "click Resume\nframes 1\nget time.scale\nget UIControl.pauseflag\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "time.scale=0\nactive:pauseMenu=true\nUIControl.pauseflag=true\n"
+              "UIControl.masterVolume=0\n"
+              "time.scale=0\nactive:pauseMenu=true\nAdsManagerAdmob.interstitialShown=0\n"
+              "time.scale=1\nUIControl.pauseflag=false\n");
+}
+
+TEST(DesktopHabits, LosingFocusAfterTheRunEndedLeavesTheEndOfRunAlone) {
+    TempDir d;
+    auto r = ride(d,
+                  "ads nofill\nframes 10\nset GamePlayController.isGameEnded true\n"
+                  "focus lost\nframes 1\nget UIControl.pauseflag\nget time.scale\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "UIControl.pauseflag=false\ntime.scale=1\n");
+}

@@ -1,0 +1,110 @@
+// The real ride scene in headset mode and in normal mode: which set is up, the gaze, riding by
+// head pose, and the switch to the normal canvas for the pause menu and back.
+
+#include "content/CoreRideTestSupport.h"
+#include "content/ride/RideScene.h"
+#include "engine/render/Camera.h"
+#include "engine/scenes/SceneDirector.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GazeInputModule.h"
+#include "engine/ui/HeadsetRig.h"
+#include "game/hud/UIControl.h"
+#include "game/hud/btnRace.h"
+#include "game/ride/playerBIKEControl.h"
+#include "game/vr/vrConfig.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+class RideInHeadset {
+  public:
+    content::test::CoreRideHost ride;
+    eng::SceneDirector scenes{ride.host};
+
+    explicit RideInHeadset(int vr) {
+        ride.store.setInt("VR", vr);
+        ride.store.setInt("ControlType", 1);
+        scenes.add("highWayGameplay", 2, content::buildRideScene);
+        EXPECT_TRUE(scenes.loadImmediately("highWayGameplay"));
+        ride.frames(3);
+    }
+    ~RideInHeadset() { ride.host.setTimeScale(1.0f); }
+
+    eng::GameObject* rig() const { return ride.host.findAny("VRCamera"); }
+    eng::Canvas* hudCanvas() const {
+        auto* hud = UIControl::Static.get();
+        return hud ? hud->gameObject().getComponent<eng::Canvas>() : nullptr;
+    }
+    eng::GazeInputModule* gaze() const {
+        auto* events = ride.host.findObjectOfType<eng::EventSystem>(true);
+        return events ? events->getComponent<eng::GazeInputModule>() : nullptr;
+    }
+    void look(float yaw, float pitch) {
+        ride.input.beginFrame(content::test::CoreRideHost::kFrame);
+        ride.input.scriptHead(yaw, pitch);
+        ride.host.runFrame(content::test::CoreRideHost::kFrame);
+    }
+};
+
+TEST(RideHeadsetScene, HeadsetModeShowsTheRigAndTheHeadsetCanvases) {
+    RideInHeadset r(1);
+    ASSERT_NE(r.rig(), nullptr);
+    EXPECT_TRUE(r.rig()->activeInHierarchy());
+    ASSERT_NE(eng::Camera::main(), nullptr);
+    EXPECT_EQ(eng::Camera::main()->gameObject().name(), "LeftEye");
+    EXPECT_EQ(eng::Camera::allCameras(&r.ride.host).size(), 2u) << "only the two eyes draw";
+    ASSERT_NE(r.hudCanvas(), nullptr);
+    EXPECT_FALSE(r.hudCanvas()->enabled()) << "the normal HUD is not drawn";
+    EXPECT_TRUE(r.ride.host.findAny("HeadsetHud")->activeInHierarchy());
+    EXPECT_FALSE(r.ride.host.findAny("gameplayBtn")->activeSelf());
+    ASSERT_NE(r.gaze(), nullptr);
+    EXPECT_TRUE(r.gaze()->enabled());
+    EXPECT_TRUE(r.ride.host.findAny("VRNitroSlider")->activeSelf());
+}
+
+TEST(RideHeadsetScene, NormalModeKeepsTheRigOff) {
+    RideInHeadset r(0);
+    EXPECT_FALSE(r.rig()->activeInHierarchy());
+    ASSERT_NE(eng::Camera::main(), nullptr);
+    EXPECT_NE(eng::Camera::main()->gameObject().name(), "LeftEye");
+    EXPECT_TRUE(r.hudCanvas()->enabled());
+    ASSERT_NE(r.gaze(), nullptr);
+    EXPECT_FALSE(r.gaze()->enabled()) << "no gaze clicks in normal mode";
+}
+
+TEST(RideHeadsetScene, HeadPoseRidesTheBike) {
+    RideInHeadset r(1);
+    const float idle = btnRace::bikeSpeedValue;
+    r.look(15.0f, 5.0f);  // down and to the right
+    r.ride.frames(64);
+    EXPECT_GT(btnRace::bikeSpeedValue, idle + 1.0f) << "looking down opens the throttle";
+    EXPECT_NEAR(btnRace::bikeMovement, 15.0f, 1e-3f);
+    EXPECT_GT(playerBIKEControl::thisPosition.x, 0.5f) << "the bike went right";
+}
+
+TEST(RideHeadsetScene, PauseUsesTheNormalCanvasAndResumeGoesBack) {
+    RideInHeadset r(1);
+    auto* hud = UIControl::Static.get();
+    ASSERT_NE(hud, nullptr);
+    hud->pauseSequence();
+    r.ride.frames(1);
+    EXPECT_FALSE(r.rig()->activeInHierarchy());
+    EXPECT_TRUE(r.hudCanvas()->enabled()) << "the pause menu is on the normal canvas";
+    EXPECT_FALSE(r.gaze()->enabled());
+    EXPECT_FLOAT_EQ(r.ride.host.clock().timeScale, 0.0f);
+
+    auto* resume = r.ride.host.findAny("Resume");
+    ASSERT_NE(resume, nullptr);
+    hud->OnClickGG(*resume);
+    r.ride.frames(1);
+    EXPECT_TRUE(r.rig()->activeInHierarchy());
+    EXPECT_FALSE(r.hudCanvas()->enabled());
+    EXPECT_TRUE(r.gaze()->enabled());
+    EXPECT_FLOAT_EQ(r.ride.host.clock().timeScale, 1.0f);
+}
+
+}  // namespace
+}  // namespace game
