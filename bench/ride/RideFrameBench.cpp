@@ -54,6 +54,7 @@ void BM_RideFrame(benchmark::State& state) {
     for (auto _ : state)
         ride.frame();
     state.counters["objects"] = ride.liveObjects();
+    state.counters["bodies"] = static_cast<double>(ride.physics.bodyCount());
     state.counters["colliders"] = static_cast<double>(ride.physics.colliderCount());
     state.counters["trigger_pairs"] = static_cast<double>(ride.physics.triggerPairCount());
     state.counters["renderers"] = static_cast<double>(eng::MeshRenderer::all(&ride.host).size());

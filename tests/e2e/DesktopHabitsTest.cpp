@@ -40,3 +40,31 @@ TEST(DesktopHabits, LosingFocusAfterTheRunEndedLeavesTheEndOfRunAlone) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "UIControl.pauseflag=false\ntime.scale=1\n");
 }
+
+TEST(DesktopHabits, TheSettingsScreenChangesTheStoredChoicesAndShowsWhatIsInEffect) {
+    TempDir d;
+    auto r = runGame(
+        "frames 5\nclick Settings\nframes 1\nget active:SettingsScreen\n"
+        "get SettingsPanel.soundText\nget SettingsPanel.controlText\nget "
+        "SettingsPanel.headsetText\n"
+        "click SettingsSound\nclick SettingsTilt\nclick SettingsHeadsetOn\n"
+        "get SettingsPanel.soundText\nget SettingsPanel.controlText\nget "
+        "SettingsPanel.headsetText\n"
+        "get store:sound\nget store:ControlType\nget store:VR\nget MainMenu.soundText\n"
+        "click SettingsSound\nclick SettingsButtons\nclick SettingsHeadsetOff\n"
+        "get SettingsPanel.soundText\nget store:ControlType\nget store:VR\n"
+        "click SettingsBack\nframes 1\nget active:SettingsScreen\nget active:MainMenuScreen\n",
+        {"--scene", "MainMenu", "--data-dir", (d.path / "data").string()}, d.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "active:SettingsScreen=true\n"
+              // a fresh store: full sound, the on-screen buttons, no headset
+              "SettingsPanel.soundText=ON\nSettingsPanel.controlText=BUTTONS\n"
+              "SettingsPanel.headsetText=OFF\n"
+              "SettingsPanel.soundText=OFF\nSettingsPanel.controlText=TILT\n"
+              "SettingsPanel.headsetText=ON\n"
+              // the same keys the main menu's toggle, the mode selection and the ride use
+              "store:sound=0\nstore:ControlType=1\nstore:VR=1\nMainMenu.soundText=Sound On\n"
+              "SettingsPanel.soundText=ON\nstore:ControlType=2\nstore:VR=0\n"
+              "active:SettingsScreen=false\nactive:MainMenuScreen=true\n");
+}

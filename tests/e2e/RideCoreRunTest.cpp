@@ -224,3 +224,17 @@ TEST(RideCoreRun, TheBootSceneLeadsThroughTheMenuIntoTheRide) {
         {"--data-dir", (d.path / "data").string()}, d.path);
     EXPECT_EQ(r.status, 0) << r.err;
 }
+
+// Riding into the back of a slower vehicle is a crash, not a ride in its slipstream: the bike is
+// moved into a lane where traffic runs ahead of it and kept at full throttle.
+TEST(RideCoreRun, RidingIntoTheBackOfAVehicleEndsTheRun) {
+    TempDir d;
+    auto r = runGame(
+        "set GenerateRM.forcedVariant 0\nscene highWayGameplay\nkey down Up\nseconds 2\n"
+        "axis Horizontal 1\nframes 7\naxis Horizontal 0\nseconds 30\n"
+        "get GamePlayController.isGameEnded\nget playerBIKEControl.currentState\n",
+        {"--data-dir", (d.path / "data").string()}, d.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto a = answers(r.out);
+    EXPECT_EQ(a.at("GamePlayController.isGameEnded"), "true") << r.out;
+}

@@ -312,6 +312,7 @@ void buildMenuScene(eng::SceneBuild& build) {
         buildGarageScreens(ctx);
         buildShopScreens(ctx);
         buildMenuExtras(ctx);
+        buildSettingsScreen(ctx);
 
         menu->BIKESelection = ctx.garage;
         menu->storeObject = ctx.store;

@@ -7,6 +7,7 @@
 //                      coin-pack and promotion screens and the rewarded-video panel
 //   ShopScreens.cpp    the item shop (a small 3D stage whose buttons are hit by rays)
 //   MenuExtras.cpp     the headset-mode toggles, the gamepad label and the leaderboard button
+//   SettingsScreen.cpp the settings screen (sound, steering, headset mode) and its menu button
 // Every screen object is a child of `canvas` (or, for 3D stages, a root object) and is hidden
 // unless it is the screen shown first (the main menu).
 
@@ -42,5 +43,6 @@ struct MenuSceneContext {
 void buildGarageScreens(MenuSceneContext& ctx);
 void buildShopScreens(MenuSceneContext& ctx);
 void buildMenuExtras(MenuSceneContext& ctx);
+void buildSettingsScreen(MenuSceneContext& ctx);
 
 }  // namespace content::menu

@@ -39,10 +39,37 @@ void HudDriveButtons::update() {
     place();
 }
 
+HudDriveButtons::Placed HudDriveButtons::placedKey(eng::Camera& cam) const {
+    Placed k;
+    k.camera = &cam;
+    k.cameraVersion = cam.transform().version();
+    k.projection = cam.projection;
+    k.fieldOfView = cam.fieldOfView;
+    k.nearClip = cam.nearClip;
+    k.farClip = cam.farClip;
+    k.orthographicSize = cam.orthographicSize;
+    k.aspect = cam.aspect();
+    const eng::Rect px = cam.pixelRect();
+    k.x = px.x;
+    k.y = px.y;
+    k.width = px.width;
+    k.height = px.height;
+    k.distance = distance;
+    k.viewShare = viewShare;
+    k.buttonVersions.reserve(slots.size());
+    for (const auto& slot : slots) {
+        const auto* button = slot.button.get();
+        k.buttonVersions.push_back(button ? button->transform().version() : 0);
+    }
+    return k;
+}
+
 void HudDriveButtons::place() {
     eng::Camera* cam = viewCamera();
     if (!cam) return;
     if (auto* h = hud.get()) h->UICamera = cam;
+    // Placed twice or three times a frame, mostly with nothing moved in between.
+    if (placedCamera_.get() == cam && placed_ == placedKey(*cam)) return;
     const eng::Rect px = cam->pixelRect();
     const float viewHeight =
         cam->projection == eng::Projection::Orthographic
@@ -60,6 +87,8 @@ void HudDriveButtons::place() {
         const glm::vec3 scale(size, size, size);
         if (button->transform().localScale() != scale) button->transform().setLocalScale(scale);
     }
+    placed_ = placedKey(*cam);
+    placedCamera_.reset(cam);
 }
 
 }  // namespace content

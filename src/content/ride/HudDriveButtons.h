@@ -15,6 +15,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace game {
@@ -56,6 +57,21 @@ class HudDriveButtons : public eng::Component {
         HudDriveButtons& owner;
     };
     void place();
+    // What the last placement was made from: while the camera and the buttons stay as they
+    // were, the buttons are already in place.
+    struct Placed {
+        eng::Camera* camera = nullptr;
+        std::uint64_t cameraVersion = 0;
+        eng::Projection projection = eng::Projection::Perspective;
+        float fieldOfView = 0, nearClip = 0, farClip = 0, orthographicSize = 0, aspect = 0;
+        float x = 0, y = 0, width = 0, height = 0;  // the camera's pixel rectangle
+        float distance = 0, viewShare = 0;
+        std::vector<std::uint64_t> buttonVersions;  // 0 for an empty slot
+        bool operator==(const Placed&) const = default;
+    };
+    Placed placedKey(eng::Camera& cam) const;
+    Placed placed_;
+    eng::Ref<eng::Camera> placedCamera_;  // the camera of the last placement, while it lives
     AfterLate late_;
     eng::FrameHost* joinedHost_ = nullptr;  // the host whose frame it joined
 };

@@ -85,12 +85,13 @@ struct BodyRec {
     bool dynamic() const { return !owner->isKinematic(); }
 };
 
-// One box of a collision object, placed in the world.
+// One box of a collider, placed in the world.
 struct PlacedBox {
     Collider* collider = nullptr;
     btTransform pose;
     const btBoxShape* shape = nullptr;
     btVector3 aabbMin, aabbMax;
+    bool trigger = false;
 };
 
 // A pair of colliders, keyed by their ids (lower id first).
@@ -122,6 +123,23 @@ class TriggerAwareDispatcher : public btCollisionDispatcher {
     }
 };
 
+// Bullet's step refreshes every object's bounds in the broadphase; this one refreshes only the
+// dynamic bodies the step itself moves. Everything else is refreshed where it is moved (the
+// physics world's preStep, syncTransforms, teleports), so still objects cost nothing.
+class StepWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            const btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+            if (proxy && proxy->m_collisionFilterMask == 0) continue;  // pairs with nothing
+            updateSingleAabb(body);
+        }
+    }
+};
+
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& w);
     ~Impl();
@@ -131,7 +149,8 @@ struct PhysicsWorld::Impl {
     TriggerAwareDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // Solids only: triggers stay out of Bullet's world (their overlaps and rays are ours).
+    StepWorld world{&dispatcher, &broadphase, &solver, &config};
     btSphereShape placeholder{
         0.01f};  // shape of a body with no solid collider (pairs with nothing)
 
@@ -145,10 +164,20 @@ struct PhysicsWorld::Impl {
     std::vector<detail::PairEntry> enters, exits;
     std::vector<detail::SolidEntry> begins;
     btManifoldArray manifoldScratch;
-    std::vector<detail::PlacedBox> boxesA, boxesB;
-    // Boxes placed during one pass of findTriggerPairs, and that pass's number (see boxesOf).
+    // Where a fast body's sweep stopped it against a solid this step. The body ends the step just
+    // short of the solid, so Bullet finds no contact there; these count as contacts instead.
+    struct SweptHit {
+        const btCollisionObject* mover = nullptr;
+        int moverChild = -1;
+        const btCollisionObject* hit = nullptr;
+        int hitChild = -1;
+        btVector3 point{0, 0, 0};
+        btVector3 normal{0, 0, 0};  // on the solid, pointing towards the mover
+    };
+    std::vector<SweptHit> sweptHits;
+    // Every box in the world during one pass of findTriggerPairs, and their order along z.
     std::vector<detail::PlacedBox> placedBoxes;
-    int placedPass = 0;
+    std::vector<std::pair<btScalar, std::uint32_t>> boxOrder;
     // Box pairs near touching that Bullet's own test decided, this pass and the last.
     struct CloseCall {
         detail::PlacedBox a, b;
@@ -196,9 +225,16 @@ struct PhysicsWorld::Impl {
     static detail::ColliderRec* recOf(const Collider& c) { return c.rec_; }
     Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
     bool mayMeet(const Collider& a, const Collider& b) const;
-    void boxesOf(const btCollisionObject* o, std::vector<detail::PlacedBox>& out) const;
-    // The object's boxes in `placedBoxes` (first index and count), placed once per pass.
-    std::pair<std::size_t, std::size_t> placedBoxesOf(btCollisionObject* o);
+    // Puts every box of the world in `placedBoxes`.
+    void placeAllBoxes();
+    // Refreshes an object's bounds in the broadphase, if it is in Bullet's world.
+    void refreshAabb(btCollisionObject& o);
+    // Takes a collider's own object out of Bullet's world, if it is in.
+    void removeObject(btRigidBody& o);
+    // Adds the trigger boxes along the ray to the callback's hits (triggers are not in Bullet's
+    // world).
+    void rayTestTriggers(const btVector3& from, const btVector3& to,
+                         btCollisionWorld::RayResultCallback& cb) const;
     // Whether two placed boxes overlap (see clearOverlap in PhysicsWorld.cpp).
     bool boxesOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b);
     void findTriggerPairs();

@@ -84,7 +84,7 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& r : colliders) {
         r->owner->rec_ = nullptr;
         r->owner->world_ = nullptr;
-        if (r->object && r->placed) world.removeRigidBody(r->object.get());
+        if (r->object && r->placed) removeObject(*r->object);
     }
     for (auto& b : bodies) {
         b->owner->rec_ = nullptr;
@@ -150,9 +150,9 @@ void PhysicsWorld::Impl::place(detail::ColliderRec& r) {
     r.object->setUserPointer(&r);
     r.object->setUserIndex(detail::kUserCollider);
     syncCollider(r, true);
-    if (r.owner->isTrigger()) {
-        world.addRigidBody(r.object.get(), detail::kGroupTrigger, detail::kMaskTrigger);
-    } else {
+    // A trigger stays out of Bullet's world: the simulation never needs it, and its overlaps
+    // and rays are found here (findTriggerPairs, rayTestTriggers).
+    if (!r.owner->isTrigger()) {
         world.addRigidBody(r.object.get(), detail::kGroupStatic, detail::kMaskStatic);
     }
 }
@@ -161,7 +161,7 @@ void PhysicsWorld::Impl::unplace(detail::ColliderRec& r) {
     if (!r.placed) return;
     r.placed = false;
     if (r.object) {
-        world.removeRigidBody(r.object.get());
+        removeObject(*r.object);
         r.object.reset();
         r.shape.reset();
         r.body = nullptr;
@@ -226,7 +226,7 @@ void PhysicsWorld::Impl::detachBody(Rigidbody& rb) {
     std::vector<detail::ColliderRec*> orphans;
     for (auto& r : colliders) {
         if (r->body != b) continue;
-        if (r->object) world.removeRigidBody(r->object.get());
+        if (r->object) removeObject(*r->object);
         r->object.reset();
         r->body = nullptr;
         r->childIndex = -1;
@@ -268,11 +268,13 @@ void PhysicsWorld::Impl::colliderChanged(Collider& c, bool triggerFlipped) {
         r->scale = c.transform().lossyScale();
         auto shape = std::make_unique<btBoxShape>(toBt(halfExtentsOf(*r, r->scale)));
         r->object->setCollisionShape(shape.get());
-        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(r->object->getBroadphaseHandle(),
-                                                                  &dispatcher);
+        if (r->object->getBroadphaseHandle()) {
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
+                r->object->getBroadphaseHandle(), &dispatcher);
+        }
         r->shape = std::move(shape);
         syncCollider(*r, true);
-        world.updateSingleAabb(r->object.get());
+        refreshAabb(*r->object);
     } else if (r->body) {
         rebuildBody(*r->body);
     }
@@ -434,7 +436,10 @@ void PhysicsWorld::Impl::preStep(double dt) {
             // Kinematic: Bullet takes its speed from the pose change.
             if (v != b.writtenVersion) {
                 btTransform pose = bodyPoseFromObject(b);
-                if (poseUsable(pose, *b.owner, b.badPoseWarned)) body.setWorldTransform(pose);
+                if (poseUsable(pose, *b.owner, b.badPoseWarned)) {
+                    body.setWorldTransform(pose);
+                    if (!b.children.empty()) world.updateSingleAabb(&body);
+                }
                 b.writtenVersion = v;
             }
             continue;
@@ -452,8 +457,9 @@ void PhysicsWorld::Impl::preStep(double dt) {
     }
     for (auto& rp : colliders) {
         detail::ColliderRec& r = *rp;
-        if (!r.object) continue;
-        if (r.owner->transform().version() != r.syncedVersion) syncCollider(r, false);
+        if (!r.object || r.owner->transform().version() == r.syncedVersion) continue;
+        syncCollider(r, false);
+        refreshAabb(*r.object);
     }
 }
 
@@ -498,13 +504,18 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
                                           r.m_hitNormalLocal;
         // Moving away from the surface, or grazing along it (a bike on the road), is no hit.
         if (n.dot(motion) > -kGrazingCosine * motion.length()) return 1;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+        const btScalar f = ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+        // Compound children are reported by their index.
+        hitChild = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return f;
     }
+    int hitChild = -1;
 };
 
 }  // namespace
 
 void PhysicsWorld::Impl::sweepFastBodies() {
+    sweptHits.clear();
     for (auto& bp : bodies) {
         detail::BodyRec& b = *bp;
         if (!b.inWorld || !b.dynamic() || b.sweepThreshold <= 0) continue;
@@ -515,6 +526,7 @@ void PhysicsWorld::Impl::sweepFastBodies() {
         if (motion.length2() <= b.sweepThreshold * b.sweepThreshold) continue;
         // Sweep each box of the body along the step's move; stop the body where the first hits.
         btScalar fraction = 1;
+        SweptHit first;
         for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
             auto* shape = static_cast<btConvexShape*>(b.compound->getChildShape(i));
             btTransform start = from * b.compound->getChildTransform(i);
@@ -523,9 +535,18 @@ void PhysicsWorld::Impl::sweepFastBodies() {
             SweepCallback cb(&body, start.getOrigin(), end.getOrigin(),
                              broadphase.getOverlappingPairCache(), &manifoldScratch);
             world.convexSweepTest(shape, start, end, cb);
-            if (cb.hasHit()) fraction = std::min(fraction, cb.m_closestHitFraction);
+            if (cb.hasHit() && cb.m_closestHitFraction < fraction) {
+                fraction = cb.m_closestHitFraction;
+                first = {&body,
+                         i,
+                         cb.m_hitCollisionObject,
+                         cb.hitChild,
+                         cb.m_hitPointWorld,
+                         cb.m_hitNormalWorld};
+            }
         }
         if (fraction >= 1) continue;
+        sweptHits.push_back(first);
         to.setOrigin(from.getOrigin() + motion * fraction);
         body.setWorldTransform(to);
         body.setInterpolationWorldTransform(to);
@@ -551,7 +572,7 @@ void PhysicsWorld::Impl::writeBack() {
         if (!r.object || !r.body || !r.body->dynamic()) continue;
         if (r.owner->transform().version() == r.syncedVersion) continue;
         syncCollider(r, true);
-        world.updateSingleAabb(r.object.get());
+        refreshAabb(*r.object);
     }
 }
 
@@ -710,85 +731,79 @@ glm::vec3 velocityOf(const Collider& c) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::boxesOf(const btCollisionObject* o,
-                                 std::vector<detail::PlacedBox>& out) const {
-    out.clear();
-    auto add = [&](Collider* c, const btTransform& pose, const btBoxShape* shape) {
-        detail::PlacedBox box;
+void PhysicsWorld::Impl::refreshAabb(btCollisionObject& o) {
+    if (o.getBroadphaseHandle()) world.updateSingleAabb(&o);
+}
+
+void PhysicsWorld::Impl::removeObject(btRigidBody& o) {
+    if (o.getBroadphaseHandle()) world.removeRigidBody(&o);
+}
+
+void PhysicsWorld::Impl::placeAllBoxes() {
+    placedBoxes.clear();
+    auto add = [&](Collider* c, const btTransform& pose, const btBoxShape* shape, bool trigger) {
+        detail::PlacedBox& box = placedBoxes.emplace_back();
         box.collider = c;
         box.pose = pose;
         box.shape = shape;
+        box.trigger = trigger;
         shape->getAabb(pose, box.aabbMin, box.aabbMax);
-        out.push_back(box);
     };
-    if (o->getUserIndex() == detail::kUserCollider) {
-        const auto* r = static_cast<const detail::ColliderRec*>(o->getUserPointer());
-        add(r->owner, o->getWorldTransform(), r->shape.get());
-    } else if (o->getUserIndex() == detail::kUserBody) {
-        const auto* b = static_cast<const detail::BodyRec*>(o->getUserPointer());
-        for (std::size_t i = 0; i < b->children.size(); ++i) {
-            add(b->children[i]->owner,
-                o->getWorldTransform() * b->compound->getChildTransform(static_cast<int>(i)),
-                b->children[i]->shape.get());
+    // Colliders with objects of their own: the triggers (outside Bullet's world) and the
+    // bodiless solids (inside it).
+    for (const auto& rp : colliders) {
+        const detail::ColliderRec& r = *rp;
+        if (!r.placed || !r.object) continue;
+        const bool trigger = r.owner->isTrigger();
+        if (!trigger && !r.object->getBroadphaseHandle()) continue;
+        add(r.owner, r.object->getWorldTransform(), r.shape.get(), trigger);
+    }
+    // The solid boxes of bodies.
+    for (const auto& bp : bodies) {
+        const detail::BodyRec& b = *bp;
+        if (!b.inWorld || b.children.empty()) continue;
+        const btTransform& pose = b.body->getWorldTransform();
+        for (std::size_t i = 0; i < b.children.size(); ++i) {
+            add(b.children[i]->owner, pose * b.compound->getChildTransform(static_cast<int>(i)),
+                b.children[i]->shape.get(), false);
         }
     }
-}
-
-std::pair<std::size_t, std::size_t> PhysicsWorld::Impl::placedBoxesOf(btCollisionObject* o) {
-    // The object's second and third user indexes hold its first box in `placedBoxes` and the
-    // pass that placed it.
-    const std::size_t count =
-        o->getUserIndex() == detail::kUserBody
-            ? static_cast<const detail::BodyRec*>(o->getUserPointer())->children.size()
-            : 1;
-    if (o->getUserIndex3() == placedPass) {
-        return {static_cast<std::size_t>(o->getUserIndex2()), count};
-    }
-    boxesOf(o, boxesA);
-    const std::size_t first = placedBoxes.size();
-    placedBoxes.insert(placedBoxes.end(), boxesA.begin(), boxesA.end());
-    o->setUserIndex2(static_cast<int>(first));
-    o->setUserIndex3(placedPass);
-    return {first, boxesA.size()};
 }
 
 void PhysicsWorld::Impl::findTriggerPairs() {
     // Overlaps are tested afresh at the poses after the step, box against box, so enter and
     // exit fall in the step the boxes start and stop overlapping (manifolds lag by a step).
+    // Candidates come from a sweep along z (the road): few boxes, spread along one axis.
     triggerScratch.clear();
-    placedBoxes.clear();
     closeCallsKept.swap(closeCalls);
     closeCalls.clear();
-    if (++placedPass == std::numeric_limits<int>::max()) {
-        // After years of steps: start the pass numbers again, forgetting every old one.
-        placedPass = 1;
-        btCollisionObjectArray& all = world.getCollisionObjectArray();
-        for (int i = 0; i < all.size(); ++i)
-            all[i]->setUserIndex3(-1);
-    }
-    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-        const btBroadphasePair& p = pairs[i];
-        if (!((p.m_pProxy0->m_collisionFilterGroup | p.m_pProxy1->m_collisionFilterGroup) &
-              detail::kGroupTrigger)) {
-            continue;
-        }
-        const auto [firstA, countA] =
-            placedBoxesOf(static_cast<btCollisionObject*>(p.m_pProxy0->m_clientObject));
-        const auto [firstB, countB] =
-            placedBoxesOf(static_cast<btCollisionObject*>(p.m_pProxy1->m_clientObject));
-        for (std::size_t ia = firstA; ia < firstA + countA; ++ia) {
-            for (std::size_t ib = firstB; ib < firstB + countB; ++ib) {
-                const detail::PlacedBox& a = placedBoxes[ia];
-                const detail::PlacedBox& b = placedBoxes[ib];
-                if (!mayMeet(*a.collider, *b.collider) || !boxesOverlap(a, b)) continue;
-                detail::PairEntry e;
-                const bool straight = a.collider->rec_->id < b.collider->rec_->id;
-                e.key = pairKey(a.collider->rec_->id, b.collider->rec_->id);
-                e.a = straight ? a.collider : b.collider;
-                e.b = straight ? b.collider : a.collider;
-                triggerScratch.push_back(e);
+    placeAllBoxes();
+    const std::size_t n = placedBoxes.size();
+    boxOrder.clear();
+    for (std::size_t i = 0; i < n; ++i)
+        boxOrder.emplace_back(placedBoxes[i].aabbMin.z(), static_cast<std::uint32_t>(i));
+    std::sort(boxOrder.begin(), boxOrder.end());
+    for (std::size_t i = 0; i < n; ++i) {
+        const detail::PlacedBox& p = placedBoxes[boxOrder[i].second];
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const detail::PlacedBox& q = placedBoxes[boxOrder[j].second];
+            if (q.aabbMin.z() > p.aabbMax.z()) break;
+            if (!p.trigger && !q.trigger) continue;
+            if (p.aabbMin.x() > q.aabbMax.x() || q.aabbMin.x() > p.aabbMax.x() ||
+                p.aabbMin.y() > q.aabbMax.y() || q.aabbMin.y() > p.aabbMax.y()) {
+                continue;
             }
+            if (!mayMeet(*p.collider, *q.collider)) continue;
+            // Tested lower id first, so a pair is always asked the same way round.
+            const bool straight = p.collider->rec_->id < q.collider->rec_->id;
+            const detail::PlacedBox& a = straight ? p : q;
+            const detail::PlacedBox& b = straight ? q : p;
+            if (!boxesOverlap(a, b)) continue;
+            detail::PairEntry e;
+            e.key = pairKey(a.collider->rec_->id, b.collider->rec_->id);
+            e.a = a.collider;
+            e.b = b.collider;
+            triggerScratch.push_back(e);
         }
     }
     std::sort(triggerScratch.begin(), triggerScratch.end());
@@ -836,6 +851,31 @@ void PhysicsWorld::Impl::findSolidPairs() {
             }
             e.points[static_cast<std::size_t>(e.count++)] = cp;
         }
+    }
+    // A body stopped by its sweep touches what stopped it, though Bullet saw no contact.
+    for (const SweptHit& h : sweptHits) {
+        Collider* mover = colliderOf(h.mover, h.moverChild);
+        Collider* solid = colliderOf(h.hit, h.hitChild);
+        if (!mover || !solid || !mayMeet(*mover, *solid)) continue;
+        const std::uint64_t key = pairKey(mover->rec_->id, solid->rec_->id);
+        const bool known = std::any_of(solidScratch.begin(), solidScratch.end(),
+                                       [key](const detail::SolidEntry& e) { return e.key == key; });
+        if (known) continue;
+        detail::SolidEntry e;
+        e.key = key;
+        const bool straight = mover->rec_->id < solid->rec_->id;
+        e.a = straight ? mover : solid;
+        e.b = straight ? solid : mover;
+        e.va = velocityOf(*e.a);
+        e.vb = velocityOf(*e.b);
+        ContactPoint cp;
+        cp.separation = 0.0f;
+        cp.point = toGlm(h.point);
+        // Stored from b's side towards a.
+        cp.normal = e.a == mover ? toGlm(h.normal) : -toGlm(h.normal);
+        e.points[0] = cp;
+        e.count = 1;
+        solidScratch.push_back(e);
     }
     std::stable_sort(solidScratch.begin(), solidScratch.end());
     auto last = std::unique(solidScratch.begin(), solidScratch.end(),
@@ -1039,7 +1079,7 @@ void PhysicsWorld::syncTransforms() {
         detail::ColliderRec& r = *rp;
         if (!r.object || r.owner->transform().version() == r.syncedVersion) continue;
         m.syncCollider(r, false);
-        m.world.updateSingleAabb(r.object.get());
+        m.refreshAabb(*r.object);
     }
 }
 
@@ -1103,6 +1143,29 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
 };
 
+}  // namespace
+
+void PhysicsWorld::Impl::rayTestTriggers(const btVector3& from, const btVector3& to,
+                                         btCollisionWorld::RayResultCallback& cb) const {
+    btTransform fromPose = btTransform::getIdentity();
+    btTransform toPose = btTransform::getIdentity();
+    fromPose.setOrigin(from);
+    toPose.setOrigin(to);
+    for (const auto& rp : colliders) {
+        const detail::ColliderRec& r = *rp;
+        if (!r.placed || !r.object || !r.owner->isTrigger()) continue;
+        if (cb.m_closestHitFraction == btScalar(0)) return;
+        const btTransform& pose = r.object->getWorldTransform();
+        btVector3 lo, hi, normal;
+        r.shape->getAabb(pose, lo, hi);
+        btScalar lambda = cb.m_closestHitFraction;
+        if (!btRayAabb(from, to, lo, hi, lambda, normal)) continue;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, r.object.get(), r.shape.get(), pose, cb);
+    }
+}
+
+namespace {
+
 bool rayInputsValid(const glm::vec3& origin, const glm::vec3& direction, float maxDistance) {
     const float len = glm::length(direction);
     if (!std::isfinite(len) || len < 1e-6f || !std::isfinite(origin.x + origin.y + origin.z) ||
@@ -1124,6 +1187,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     const float len = std::min(maxDistance, kMaxRayLength);
     RayCallback cb(*impl_, origin, dir, len, hitTriggers, nullptr);
     impl_->world.rayTest(toBt(origin), toBt(origin + dir * len), cb);
+    if (hitTriggers) impl_->rayTestTriggers(toBt(origin), toBt(origin + dir * len), cb);
     return cb.nearest;
 }
 
@@ -1136,6 +1200,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin,
     const float len = std::min(maxDistance, kMaxRayLength);
     RayCallback cb(*impl_, origin, dir, len, hitTriggers, &hits);
     impl_->world.rayTest(toBt(origin), toBt(origin + dir * len), cb);
+    if (hitTriggers) impl_->rayTestTriggers(toBt(origin), toBt(origin + dir * len), cb);
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;

@@ -33,8 +33,12 @@ void buyPopUP::OnClickGG(eng::GameObject& go) {
             gameObject().setActive(false);
             return;
         }
-        progressStore().setInt(keys::bikePurchasedKey(BIKESelection::BIKEIndex), 1);
-        wallet->deductCoins(BIKECost);
+        // The bike and its price go to the store together: a crash between the two writes
+        // must neither give the bike away nor take the coins for nothing.
+        progressStore().transaction([wallet] {
+            progressStore().setInt(keys::bikePurchasedKey(BIKESelection::BIKEIndex), 1);
+            wallet->deductCoins(BIKECost);
+        });
         gameObject().setActive(false);
         if (auto* ack = PurchaseAcknowledgeDialog.get()) ack->setActive(true);
     } else if (name == "No") {

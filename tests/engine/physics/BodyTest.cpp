@@ -129,6 +129,29 @@ TEST_P(FastBody, DoesNotPassThroughAnObstacle) {
     }
 }
 
+// Catching up with a slower vehicle: every step the sweep stops the bike just short of the
+// vehicle's tail, which has moved on by the next step, so Bullet itself never sees them touch.
+// Being stopped by a solid is touching it: the collision is reported once, on both sides.
+TEST_F(Bodies, AFastBodyStoppedBehindAMovingBodyCollidesWithIt) {
+    auto& car = box("car", {0, 0.75f, 30}, {2, 1.5f, 4});
+    body(car, true);
+    car.addComponent<Probe>();
+    car.addComponent<Mover>().delta = {0, 0, 62.0f * 0.02f};
+    auto& bike = host.createObject("bike");
+    bike.addComponent<Probe>();
+    box("shell", {0, 0.75f, 0}, {1, 1.5f, 2}, false, &bike);
+    auto& rb = body(bike);
+    rb.setContinuousDetection(true);
+    rb.setConstraints(RigidbodyConstraints::FreezeRotation);
+    bike.addComponent<Driver>().velocity = {0, 0, 110};
+
+    steps(120);
+    EXPECT_THAT(log("collide"), UnorderedElementsAre(::testing::EndsWith("car<-shell"),
+                                                     ::testing::EndsWith("bike<-car")));
+    EXPECT_LT(bike.transform().position().z, car.transform().position().z - 2.9f)
+        << "held behind the car's tail";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Obstacles, FastBody,
     ::testing::Values(TunnelCase{"Car", {2, 1.5f, 4}, 50.0f, true, true},
