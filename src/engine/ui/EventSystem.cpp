@@ -225,7 +225,7 @@ void EventSystem::update() {
     // Copy: a handler may add or remove modules.
     auto comps = gameObject().components();
     for (auto& c : comps) {
-        auto* m = dynamic_cast<UiInputModule*>(c.get());
+        auto* m = componentCast<UiInputModule>(c.get());
         if (!m || !m->isActiveAndEnabled()) continue;
         host().guarded(*m, "process", [&] { m->process(*this, *in); });
     }

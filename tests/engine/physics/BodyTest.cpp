@@ -364,3 +364,39 @@ TEST_F(Bodies, NonFiniteInputIsIgnoredAndTheWorldGoesOn) {
     EXPECT_THAT(log("enter"), ElementsAre("4 coin<-o"));
     EXPECT_TRUE(world.raycast({0, 5, 0}, {0, -1, 0}));
 }
+
+namespace {
+
+// What carries the ground that is moved under a falling box.
+enum class Ground { Bodiless, KinematicBody };
+
+class MovedGround : public PhysicsTest, public ::testing::WithParamInterface<Ground> {};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Ways, MovedGround,
+                         ::testing::Values(Ground::Bodiless, Ground::KinematicBody));
+
+// A still solid moved by game code (far away, between steps) is met where it went, in the very
+// next step: the world does not keep meeting it where it stood.
+TEST_P(MovedGround, AFallingBoxLandsOnGroundMovedUnderIt) {
+    auto& ground = box("ground", {0, -0.5f, 500}, {20, 1, 20});
+    if (GetParam() == Ground::KinematicBody) body(ground, true);
+    ground.addComponent<Probe>();
+    auto& crate = box("crate", {0, 3, 0});
+    body(crate, false, true);
+    crate.addComponent<Probe>();
+    steps(20);  // the ground has stood still far away: nothing to meet
+    ASSERT_THAT(log("collide"), IsEmpty());
+    ASSERT_GT(crate.transform().position().y, 0.5f);
+    ground.transform().setPosition({0, -0.5f, 0});
+    steps(100);
+    EXPECT_THAT(log("collide"), UnorderedElementsAre(::testing::EndsWith("crate<-ground"),
+                                                     ::testing::EndsWith("ground<-crate")));
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f) << "it rests on the ground";
+    // And a ray finds the ground where it is now.
+    auto hit = world.raycast({0, 5, 3}, {0, -1, 0}, 10, false);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, &ground);
+    EXPECT_NEAR(hit->distance, 5.0f, 1e-3f);
+}
