@@ -34,8 +34,11 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -67,6 +70,23 @@ void pinLoadedLibraries() {
         &names);
     for (const auto& n : names)
         dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// CPU seconds that llvmpipe's drawing threads have run so far (0 with another driver). On a
+// shared machine this is a steadier figure than the wall clock: it counts the pixel work
+// itself, whatever else waits for the cores.
+double rasterCpuSeconds() {
+    double total = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name.rfind("llvmpipe", 0) != 0) continue;
+        std::ifstream sched(task.path() / "schedstat");
+        double ns = 0;
+        if (sched >> ns) total += ns * 1e-9;
+    }
+    return total;
 }
 
 // The systems App sets up, an offscreen window, and the game's own ride scene.
@@ -170,10 +190,14 @@ void BM_RideDrawnFrame(benchmark::State& state) {
         state.SkipWithError("offscreen GL or the ride scene is not available");
         return;
     }
+    const double raster0 = rasterCpuSeconds();
     for (auto _ : state) {
         r.frame();
         r.window->renderer().finish();  // a frame counts once llvmpipe has drawn it
     }
+    const double frames =
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["raster_cpu_ms"] = (rasterCpuSeconds() - raster0) * 1000.0 / frames;
     const auto& s = r.window->renderer().stats();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -216,6 +216,16 @@ void main() {
 }
 )";
 
+// Panels and bars without a texture: the colour alone, with no texel to fetch per pixel.
+const char* kUiPlainFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 GLuint compile(GLenum type, const char* header, const char* body, const char* name) {
     GLuint s = glCreateShader(type);
     const char* parts[2] = {header, body};
@@ -345,8 +355,8 @@ struct GlRenderer::Impl {
         glm::vec3 fogColor{0.0f};
         int fogMode = 0;
     } pass;
-    GLuint skyProgram = 0, uiProgram = 0;
-    Uniforms skyU, uiU;
+    GLuint skyProgram = 0, uiProgram = 0, uiPlainProgram = 0;
+    Uniforms skyU, uiU, uiPlainU;
     GLuint instanceVbo = 0;
     std::size_t instanceCapacity = 0;  // in matrices
     GLuint emptyVao = 0;
@@ -380,6 +390,7 @@ struct GlRenderer::Impl {
             glDeleteProgram(p.id);
         if (skyProgram) glDeleteProgram(skyProgram);
         if (uiProgram) glDeleteProgram(uiProgram);
+        if (uiPlainProgram) glDeleteProgram(uiPlainProgram);
         glDeleteBuffers(1, &instanceVbo);
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteVertexArrays(1, &uiVao);
@@ -620,9 +631,11 @@ bool GlRenderer::init() {
     const bool meshOk = d.program(2 | (1 << 2) | 16 | 32) != nullptr;
     d.skyProgram = link(header, kSkyVs, kSkyFs, "sky");
     d.uiProgram = link(header, kUiVs, kUiFs, "ui");
-    if (!meshOk || !d.skyProgram || !d.uiProgram) return ready_ = false;
+    d.uiPlainProgram = link(header, kUiVs, kUiPlainFs, "ui-plain");
+    if (!meshOk || !d.skyProgram || !d.uiProgram || !d.uiPlainProgram) return ready_ = false;
     d.skyU.bind(d.skyProgram);
     d.uiU.bind(d.uiProgram);
+    d.uiPlainU.bind(d.uiPlainProgram);
 
     glGenBuffers(1, &d.instanceVbo);
     glGenVertexArrays(1, &d.emptyVao);
@@ -930,8 +943,6 @@ void GlRenderer::drawList(const DrawList2D& list, const glm::mat4& mvp, const Re
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(d.uiProgram);
-    glUniformMatrix4fv(d.uiU["uMvp"], 1, GL_FALSE, glm::value_ptr(mvp));
     glBindVertexArray(d.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
     glBufferData(GL_ARRAY_BUFFER,
@@ -941,9 +952,24 @@ void GlRenderer::drawList(const DrawList2D& list, const glm::mat4& mvp, const Re
                  static_cast<GLsizeiptr>(list.indices().size() * sizeof(std::uint32_t)),
                  list.indices().data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
+    // Two programs: runs of plain colour skip the texture. Each gets this list's matrix once.
+    GLuint current = 0;
+    bool plainSet = false, texturedSet = false;
     for (const auto& b : list.batches()) {
         if (b.indexCount == 0) continue;
-        glBindTexture(GL_TEXTURE_2D, d.gpuTexture(b.texture));
+        const bool plain = !b.texture;
+        const GLuint program = plain ? d.uiPlainProgram : d.uiProgram;
+        if (program != current) {
+            current = program;
+            glUseProgram(program);
+            bool& set = plain ? plainSet : texturedSet;
+            if (!set) {
+                set = true;
+                Uniforms& u = plain ? d.uiPlainU : d.uiU;
+                glUniformMatrix4fv(u["uMvp"], 1, GL_FALSE, glm::value_ptr(mvp));
+            }
+        }
+        if (!plain) glBindTexture(GL_TEXTURE_2D, d.gpuTexture(b.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(b.firstIndex * sizeof(std::uint32_t)));
         ++stats_.drawCalls;

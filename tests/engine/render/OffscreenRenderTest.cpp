@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
@@ -293,6 +294,43 @@ TEST_F(OffscreenRender, OverlayCanvasImageDrawsOverTheScene) {
     expectNear(pixel(px, 5, kHeight - 5), {255, 255, 0}, 1, "inside the panel");
     expectNear(pixel(px, 45, kHeight - 5), {0, 0, 0}, 1, "right of the panel");
     expectNear(pixel(px, 5, kHeight - 25), {0, 0, 0}, 1, "below the panel");
+}
+
+// Plain panels and textured images take different programs; in one canvas they alternate, and
+// each must land where it belongs in its own colour, blended over what is under it.
+TEST_F(OffscreenRender, PlainAndTexturedCanvasPiecesAlternateInOneList) {
+    Camera& cam = makeCamera();
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 1};
+    auto& co = host_.createObject("canvas");
+    Canvas& canvas = co.addComponent<Canvas>();
+    canvas.referenceResolution = {320, 180};
+    struct Piece {
+        float x;
+        glm::vec4 color;
+        std::shared_ptr<Texture> texture;
+        glm::ivec3 want;
+    };
+    const Piece pieces[] = {
+        {0, {1, 0, 0, 0.5f}, nullptr, {128, 0, 0}},                           // plain, half
+        {50, {1, 1, 1, 1}, Texture::solid({0, 1, 0, 1}, 4), {0, 255, 0}},     // textured
+        {100, {0, 0, 1, 1}, nullptr, {0, 0, 255}},                            // plain again
+        {150, {1, 1, 1, 1}, Texture::solid({1, 1, 0, 1}, 4), {255, 255, 0}},  // textured again
+    };
+    for (const auto& p : pieces) {
+        auto& io = host_.createObject("piece", &co);
+        io.addComponent<UiRect>().anchorAt({0, 1}, {40, 20}, {p.x, 0}, {0, 1});
+        auto& image = io.addComponent<Image>();
+        image.color = p.color;
+        image.texture = p.texture;
+    }
+    host_.runFrame(1.0 / 60);
+    auto px = drawAndRead();
+    for (const auto& p : pieces) {
+        const int x = static_cast<int>(p.x) + 20;
+        expectNear(pixel(px, x, kHeight - 10), p.want, 2, "inside the piece");
+        expectNear(pixel(px, x, kHeight - 30), {0, 0, 0}, 1, "below the piece");
+    }
 }
 
 TEST_F(OffscreenRender, ScreenshotFileReadsBackAsTheFrame) {
