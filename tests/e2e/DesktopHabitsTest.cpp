@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 using namespace e2e;
 
 namespace {
@@ -67,4 +70,26 @@ TEST(DesktopHabits, TheSettingsScreenChangesTheStoredChoicesAndShowsWhatIsInEffe
               "store:sound=0\nstore:ControlType=1\nstore:VR=1\nMainMenu.soundText=Sound On\n"
               "SettingsPanel.soundText=ON\nstore:ControlType=2\nstore:VR=0\n"
               "active:SettingsScreen=false\nactive:MainMenuScreen=true\n");
+}
+
+// A scripted run in a window repeats exactly, like a headless one: without --seed both start
+// from the same seed (a player's own live session is the one that gets a fresh road).
+TEST(DesktopHabits, AScriptedRunInAWindowRepeatsTheHeadlessRun) {
+    TempDir d;
+    const std::string script =
+        "key down Up\nseconds 4\nget objects\nget GenerateRM.lastRandom\n"
+        "get playerBIKEControl.thisPosition\nget GamePlayController.score\n";
+    auto headless = runGame(
+        script, {"--scene", "highWayGameplay", "--data-dir", (d.path / "a").string()}, d.path);
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    // Offscreen drawing, small to keep it quick; runGame adds --headless, so run it by hand.
+    std::ofstream(d.path / "drawn.txt") << script;
+    const std::string cmd = std::string("ALSOFT_DRIVERS=null LP_NUM_THREADS=2 ") + HW_GAME_BINARY +
+                            " --offscreen --width 320 --height 180 --audio silent --scene "
+                            "highWayGameplay --data-dir " +
+                            (d.path / "b").string() + " --script " +
+                            (d.path / "drawn.txt").string() + " > " +
+                            (d.path / "drawn.out").string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(e2e::readFile(d.path / "drawn.out"), headless.out);
 }

@@ -326,10 +326,13 @@ int App::start(const GameSetup& setup) {
         options_.scene = replay_->header.scene;
     }
 
+    // Runs that must repeat (headless, scripted, offscreen) start from seed 1; a player's live
+    // session gets a fresh road each time.
+    const bool repeatable = options_.headless || options_.offscreen || !options_.script.empty();
     std::uint64_t seed = options_.seed.value_or(
-        options_.headless ? 1
-                          : static_cast<std::uint64_t>(
-                                std::chrono::steady_clock::now().time_since_epoch().count()));
+        repeatable ? 1
+                   : static_cast<std::uint64_t>(
+                         std::chrono::steady_clock::now().time_since_epoch().count()));
     if (replay_) seed = replay_->header.seed;
     seed_ = seed;
 
