@@ -3,6 +3,7 @@
 // event system, and the vrConfig that switches between this set and the normal one. Built last,
 // after the HUD and the cameras, whose objects it hands to vrConfig.
 
+#include "content/ride/HudWidgets.h"
 #include "content/ride/RideScene.h"
 
 #include "engine/core/Current.h"
@@ -115,76 +116,32 @@ class HudCanvasSwitch : public eng::Component {
     }
 };
 
-class Builder {
+// The headset canvases' widgets: the HUD's, with panels returned as objects, labels always bold
+// and buttons that light up under the gaze.
+class Builder : public HudBuilder {
   public:
-    Builder(eng::FrameHost& host, game::UIControl* hud) : host_(host), hud_(hud) {}
+    Builder(eng::FrameHost& host, game::UIControl* hud)
+        : HudBuilder(host, {kButton, kText, kTrack}), hud_(hud) {}
 
-    eng::GameObject& element(const std::string& name, eng::GameObject& parent, vec2 anchor,
-                             vec2 size, vec2 position) {
-        auto& o = host_.createObject(name, &parent);
-        o.addComponent<eng::UiRect>().anchorAt(anchor, size, position, anchor);
-        return o;
-    }
     eng::GameObject& panel(const std::string& name, eng::GameObject& parent, vec2 anchor, vec2 size,
                            vec2 position, vec4 color = kPanel) {
-        auto& o = element(name, parent, anchor, size, position);
-        auto& image = o.addComponent<eng::Image>();
-        image.color = color;
-        image.raycastTarget = false;
-        return o;
+        return HudBuilder::panel(name, parent, anchor, size, position, color).gameObject();
     }
     eng::Label& label(const std::string& name, eng::GameObject& parent, vec2 anchor, vec2 size,
                       vec2 position, std::string text, float fontSize, vec4 color = kText,
                       eng::TextAnchor align = eng::TextAnchor::MiddleCenter) {
-        auto& l = element(name, parent, anchor, size, position)
-                      .addComponent<eng::Label>(std::move(text), fontSize);
-        l.color = color;
-        l.bold = true;
-        l.alignment = align;
-        l.shadow = true;
-        return l;
+        return HudBuilder::label(name, parent, anchor, size, position, std::move(text), fontSize,
+                                 color, true, align);
     }
     // A gaze button that hands its object to the HUD's click handler (which acts on the name).
     eng::Button& button(const std::string& name, eng::GameObject& parent, vec2 anchor, vec2 size,
                         vec2 position, const std::string& text, float fontSize) {
-        auto& o = element(name, parent, anchor, size, position);
-        o.addComponent<eng::Image>().color = kButton;
-        auto& b = o.addComponent<eng::Button>();
+        auto& b = HudBuilder::button(name, parent, anchor, size, position, text, fontSize, hud_);
         b.colors.highlighted = {1.25f, 1.25f, 1.25f, 1.0f};  // the gaze is on it
-        auto& caption = host_.createObject(name + "Text", &o);
-        caption.addComponent<eng::UiRect>().stretch();
-        auto& l = caption.addComponent<eng::Label>(text, fontSize);
-        l.bold = true;
-        l.color = kText;
-        eng::Ref<game::UIControl> hudRef(hud_);
-        eng::Ref<eng::GameObject> self(&o);
-        b.addSceneListener([hudRef, self] {
-            if (auto* h = hudRef.get(); h && self) h->OnClickGG(*self.get());
-        });
         return b;
-    }
-    eng::Slider& bar(const std::string& name, eng::GameObject& parent, vec2 anchor, vec2 size,
-                     vec2 position, vec4 color, float max) {
-        auto& o = element(name, parent, anchor, size, position);
-        auto& track = o.addComponent<eng::Image>();
-        track.color = kTrack;
-        track.raycastTarget = false;
-        auto& fillObject = host_.createObject(name + "Fill", &o);
-        auto& fillRect = fillObject.addComponent<eng::UiRect>();
-        fillRect.stretch();
-        auto& fillImage = fillObject.addComponent<eng::Image>();
-        fillImage.color = color;
-        fillImage.raycastTarget = false;
-        auto& slider = o.addComponent<eng::Slider>();
-        slider.interactable = false;  // a gauge
-        slider.fillRect = &fillRect;
-        slider.setRange(0.0f, max);
-        slider.setValue(max, false);
-        return slider;
     }
 
   private:
-    eng::FrameHost& host_;
     game::UIControl* hud_;
 };
 

@@ -9,6 +9,7 @@
 #include "content/ride/HudMenuNavigation.h"
 #include "content/ride/HudNeedleDial.h"
 #include "content/ride/HudTextures.h"
+#include "content/ride/HudWidgets.h"
 #include "content/ride/RideScene.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -55,89 +56,6 @@ constexpr vec4 kAlert{0.85f, 0.10f, 0.08f, 0.88f};
 constexpr vec4 kButton{0.16f, 0.22f, 0.30f, 0.92f};
 constexpr vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 
-// Builds the HUD's widgets under one host.
-class HudBuilder {
-  public:
-    explicit HudBuilder(eng::FrameHost& host) : host_(host) {}
-
-    // An element with a layout rectangle anchored at `anchor` (pivot the same unless given).
-    eng::GameObject& element(const std::string& name, eng::GameObject& parent, vec2 anchor,
-                             vec2 size, vec2 position) {
-        auto& o = host_.createObject(name, &parent);
-        o.addComponent<eng::UiRect>().anchorAt(anchor, size, position, anchor);
-        return o;
-    }
-    // An element that fills its parent.
-    eng::GameObject& fill(const std::string& name, eng::GameObject& parent) {
-        auto& o = host_.createObject(name, &parent);
-        o.addComponent<eng::UiRect>().stretch();
-        return o;
-    }
-    // A plain background rectangle that lets the pointer through.
-    eng::Image& panel(const std::string& name, eng::GameObject& parent, vec2 anchor, vec2 size,
-                      vec2 position, vec4 color) {
-        auto& image = element(name, parent, anchor, size, position).addComponent<eng::Image>();
-        image.color = color;
-        image.raycastTarget = false;
-        return image;
-    }
-    // A label; `align` places the text in its rectangle.
-    eng::Label& label(const std::string& name, eng::GameObject& parent, vec2 anchor, vec2 size,
-                      vec2 position, std::string text, float fontSize, vec4 color, bool bold,
-                      eng::TextAnchor align = eng::TextAnchor::MiddleCenter) {
-        auto& l = element(name, parent, anchor, size, position)
-                      .addComponent<eng::Label>(std::move(text), fontSize);
-        l.color = color;
-        l.bold = bold;
-        l.alignment = align;
-        l.shadow = true;
-        return l;
-    }
-    // A button that hands its own object to the HUD's click handler.
-    eng::Button& button(const std::string& name, eng::GameObject& parent, vec2 anchor, vec2 size,
-                        vec2 position, const std::string& text, float fontSize,
-                        game::UIControl& hud) {
-        auto& o = element(name, parent, anchor, size, position);
-        auto& image = o.addComponent<eng::Image>();
-        image.color = kButton;
-        auto& b = o.addComponent<eng::Button>();
-        auto& caption = host_.createObject(name + "Text", &o);
-        caption.addComponent<eng::UiRect>().stretch();
-        auto& l = caption.addComponent<eng::Label>(text, fontSize);
-        l.bold = true;
-        l.color = kText;
-        eng::Ref<game::UIControl> hudRef(&hud);
-        eng::Ref<eng::GameObject> self(&o);
-        b.addSceneListener([hudRef, self] {
-            if (auto* h = hudRef.get(); h && self) h->OnClickGG(*self.get());
-        });
-        return b;
-    }
-    // A horizontal bar gauge over 0..max: a track and a fill that follows the value.
-    eng::Slider& bar(const std::string& name, eng::GameObject& parent, vec2 anchor, vec2 size,
-                     vec2 position, vec4 color, float max) {
-        auto& o = element(name, parent, anchor, size, position);
-        auto& track = o.addComponent<eng::Image>();
-        track.color = kTrack;
-        track.raycastTarget = false;
-        auto& fillObject = host_.createObject(name + "Fill", &o);
-        auto& fillRect = fillObject.addComponent<eng::UiRect>();
-        fillRect.stretch();
-        auto& fillImage = fillObject.addComponent<eng::Image>();
-        fillImage.color = color;
-        fillImage.raycastTarget = false;
-        auto& slider = o.addComponent<eng::Slider>();
-        slider.interactable = false;  // a gauge, not a control
-        slider.fillRect = &fillRect;
-        slider.setRange(0.0f, max);
-        slider.setValue(max, false);
-        return slider;
-    }
-
-  private:
-    eng::FrameHost& host_;
-};
-
 // One world-space drive button: a round textured quad with a caption and a trigger box that
 // the HUD's ray finds by the object's name.
 eng::MeshRenderer& driveButton(eng::FrameHost& host, eng::GameObject& parent,
@@ -176,7 +94,7 @@ game::BannerConroller& bannerFor(RideSceneContext& ctx, eng::GameObject& hudObje
 
 void buildRideHud(RideSceneContext& ctx) {
     eng::FrameHost& host = ctx.host;
-    HudBuilder ui(host);
+    HudBuilder ui(host, {kButton, kText, kTrack});
 
     if (!ctx.sound) {
         ctx.sound = host.findObjectOfType<game::SoundController>(true);
