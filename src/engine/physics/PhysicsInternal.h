@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -61,6 +62,14 @@ struct ColliderRec {
     glm::vec3 scale{1.0f};                // lossy scale the shape was built for
     bool placed = false;
     bool badPoseWarned = false;
+    // Its box as the last overlap pass found it, and the pass in which that box last changed
+    // (overlap answers from a later pass still hold while neither box of a pair changes).
+    btTransform passPose = btTransform::getIdentity();
+    btVector3 passHalf{0, 0, 0};
+    const btBoxShape* passShape = nullptr;
+    bool passAxisAligned = false;  // that box is square to the world axes
+    btVector3 passMin{0, 0, 0}, passMax{0, 0, 0};
+    std::uint64_t changedPass = 0;
 };
 
 // A Rigidbody in the world: one Bullet body with a compound of its solid colliders, whose
@@ -88,10 +97,12 @@ struct BodyRec {
 // One box of a collider, placed in the world.
 struct PlacedBox {
     Collider* collider = nullptr;
+    ColliderRec* rec = nullptr;
     btTransform pose;
     const btBoxShape* shape = nullptr;
     btVector3 aabbMin, aabbMax;
     bool trigger = false;
+    bool axisAligned = false;  // the pose does not turn it
 };
 
 // A pair of colliders, keyed by their ids (lower id first).
@@ -178,12 +189,15 @@ struct PhysicsWorld::Impl {
     // Every box in the world during one pass of findTriggerPairs, and their order along z.
     std::vector<detail::PlacedBox> placedBoxes;
     std::vector<std::pair<btScalar, std::uint32_t>> boxOrder;
-    // Box pairs near touching that Bullet's own test decided, this pass and the last.
-    struct CloseCall {
-        detail::PlacedBox a, b;
+    // Overlap answers by pair key: worked out in pass `pass`, last asked for in pass `asked`.
+    // Still boxes (road blocks, what lies on them) are asked the same question every step.
+    struct OverlapMemo {
+        std::uint64_t pass = 0;
+        std::uint64_t asked = 0;
         bool overlap = false;
     };
-    std::vector<CloseCall> closeCalls, closeCallsKept;
+    std::unordered_map<std::uint64_t, OverlapMemo> overlapMemos;
+    std::uint64_t overlapPass = 0;  // counts the passes of findTriggerPairs
 
     // Poses put aside while a frame is drawn with the interpolated ones.
     struct DrawnSwap {

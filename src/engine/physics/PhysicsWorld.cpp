@@ -52,9 +52,12 @@ btVector3 angularFactor(RigidbodyConstraints c) {
 }
 
 bool finite(const btTransform& t) {
+    // The basis is read as it is (a rotation's entries lie within [-1, 1], so their sum cannot
+    // overflow): turning it into a quaternion first would cost more than the rest of the check.
     const btVector3& o = t.getOrigin();
-    const btQuaternion q = t.getRotation();
-    return std::isfinite(o.x() + o.y() + o.z()) && std::isfinite(q.x() + q.y() + q.z() + q.w());
+    const btMatrix3x3& m = t.getBasis();
+    const btVector3 rows = m[0] + m[1] + m[2];
+    return std::isfinite(o.x() + o.y() + o.z()) && std::isfinite(rows.x() + rows.y() + rows.z());
 }
 
 // Game code put a NaN or infinity into a transform: keep the last good pose, say so once.
@@ -633,6 +636,19 @@ int clearOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b) {
         return btFabs(p.x()) < h.x() - room && btFabs(p.y()) < h.y() - room &&
                btFabs(p.z()) < h.z() - room;
     };
+    if (a.axisAligned && b.axisAligned) {
+        // Both square to the world axes (cars, the bike's zones): d is b's centre in either
+        // frame, and the face axes give every gap the general test below would (its edge axes
+        // repeat them), by the same sums.
+        if (within(d, ha) || within(d, hb)) return 1;
+        bool deep = true;
+        for (int i = 0; i < 3; ++i) {
+            const btScalar gap = btFabs(d[i]) - (ha[i] + hb[i]);
+            if (gap > room) return 0;
+            if (gap > -room) deep = false;
+        }
+        return deep ? 1 : -1;
+    }
     if (within(t, ha) || within(d * axesB, hb)) return 1;
     const btMatrix3x3 r = axesA.transposeTimes(axesB);  // r[i][j]: a's axis i . b's axis j
     btScalar ar[3][3];
@@ -678,13 +694,11 @@ bool sameXyz(const btVector3& p, const btVector3& q) {
     return p.x() == q.x() && p.y() == q.y() && p.z() == q.z();
 }
 
-// The same shape, in the same place, of the same size.
-bool samePlace(const detail::PlacedBox& x, const detail::PlacedBox& y) {
-    const btMatrix3x3& bx = x.pose.getBasis();
-    const btMatrix3x3& by = y.pose.getBasis();
-    return x.shape == y.shape && sameXyz(x.pose.getOrigin(), y.pose.getOrigin()) &&
-           sameXyz(bx[0], by[0]) && sameXyz(bx[1], by[1]) && sameXyz(bx[2], by[2]) &&
-           sameXyz(x.shape->getHalfExtentsWithMargin(), y.shape->getHalfExtentsWithMargin());
+bool samePose(const btTransform& x, const btTransform& y) {
+    const btMatrix3x3& bx = x.getBasis();
+    const btMatrix3x3& by = y.getBasis();
+    return sameXyz(x.getOrigin(), y.getOrigin()) && sameXyz(bx[0], by[0]) &&
+           sameXyz(bx[1], by[1]) && sameXyz(bx[2], by[2]);
 }
 
 bool bulletBoxesOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b);
@@ -693,19 +707,21 @@ bool bulletBoxesOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b);
 
 bool PhysicsWorld::Impl::boxesOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b) {
     if (!TestAabbAgainstAabb2(a.aabbMin, a.aabbMax, b.aabbMin, b.aabbMax)) return false;
-    if (const int clear = clearOverlap(a, b); clear >= 0) return clear == 1;
-    // Near touching: Bullet's test decides. Boxes that touch and stay put (road blocks end to
-    // end) would ask it every step; the same boxes in the same places give the same answer.
-    for (const auto& k : closeCallsKept) {
-        if (k.a.collider == a.collider && k.b.collider == b.collider && samePlace(k.a, a) &&
-            samePlace(k.b, b)) {
-            closeCalls.push_back(k);
-            return k.overlap;
-        }
+    auto decide = [&] {
+        const int clear = clearOverlap(a, b);
+        return clear >= 0 ? clear == 1 : bulletBoxesOverlap(a, b);  // near touching: Bullet's
+    };
+    // A box that moved this step has no answer to reuse.
+    if (a.rec->changedPass == overlapPass || b.rec->changedPass == overlapPass) return decide();
+    // Two boxes that stand still (road blocks end to end, what lies on them) are asked the same
+    // question every step: the answer from when they last moved still holds.
+    OverlapMemo& memo = overlapMemos[pairKey(a.rec->id, b.rec->id)];
+    memo.asked = overlapPass;
+    if (memo.pass == 0 || memo.pass < a.rec->changedPass || memo.pass < b.rec->changedPass) {
+        memo.pass = overlapPass;
+        memo.overlap = decide();
     }
-    const bool overlap = bulletBoxesOverlap(a, b);
-    closeCalls.push_back({a, b, overlap});
-    return overlap;
+    return memo.overlap;
 }
 
 namespace {
@@ -741,22 +757,36 @@ void PhysicsWorld::Impl::removeObject(btRigidBody& o) {
 
 void PhysicsWorld::Impl::placeAllBoxes() {
     placedBoxes.clear();
-    auto add = [&](Collider* c, const btTransform& pose, const btBoxShape* shape, bool trigger) {
+    auto add = [&](detail::ColliderRec& r, const btTransform& pose, const btBoxShape* shape,
+                   bool trigger) {
         detail::PlacedBox& box = placedBoxes.emplace_back();
-        box.collider = c;
+        box.collider = r.owner;
+        box.rec = &r;
         box.pose = pose;
         box.shape = shape;
         box.trigger = trigger;
-        shape->getAabb(pose, box.aabbMin, box.aabbMax);
+        const btVector3 half = shape->getHalfExtentsWithMargin();
+        if (r.changedPass == 0 || shape != r.passShape || !sameXyz(half, r.passHalf) ||
+            !samePose(pose, r.passPose)) {
+            shape->getAabb(pose, r.passMin, r.passMax);
+            r.passPose = pose;
+            r.passHalf = half;
+            r.passShape = shape;
+            r.passAxisAligned = pose.getBasis() == btMatrix3x3::getIdentity();
+            r.changedPass = overlapPass;
+        }
+        box.axisAligned = r.passAxisAligned;
+        box.aabbMin = r.passMin;
+        box.aabbMax = r.passMax;
     };
     // Colliders with objects of their own: the triggers (outside Bullet's world) and the
     // bodiless solids (inside it).
     for (const auto& rp : colliders) {
-        const detail::ColliderRec& r = *rp;
+        detail::ColliderRec& r = *rp;
         if (!r.placed || !r.object) continue;
         const bool trigger = r.owner->isTrigger();
         if (!trigger && !r.object->getBroadphaseHandle()) continue;
-        add(r.owner, r.object->getWorldTransform(), r.shape.get(), trigger);
+        add(r, r.object->getWorldTransform(), r.shape.get(), trigger);
     }
     // The solid boxes of bodies.
     for (const auto& bp : bodies) {
@@ -764,7 +794,7 @@ void PhysicsWorld::Impl::placeAllBoxes() {
         if (!b.inWorld || b.children.empty()) continue;
         const btTransform& pose = b.body->getWorldTransform();
         for (std::size_t i = 0; i < b.children.size(); ++i) {
-            add(b.children[i]->owner, pose * b.compound->getChildTransform(static_cast<int>(i)),
+            add(*b.children[i], pose * b.compound->getChildTransform(static_cast<int>(i)),
                 b.children[i]->shape.get(), false);
         }
     }
@@ -775,8 +805,7 @@ void PhysicsWorld::Impl::findTriggerPairs() {
     // exit fall in the step the boxes start and stop overlapping (manifolds lag by a step).
     // Candidates come from a sweep along z (the road): few boxes, spread along one axis.
     triggerScratch.clear();
-    closeCallsKept.swap(closeCalls);
-    closeCalls.clear();
+    ++overlapPass;
     placeAllBoxes();
     const std::size_t n = placedBoxes.size();
     boxOrder.clear();
@@ -810,6 +839,8 @@ void PhysicsWorld::Impl::findTriggerPairs() {
     auto last = std::unique(triggerScratch.begin(), triggerScratch.end(),
                             [](const auto& x, const auto& y) { return x.key == y.key; });
     triggerScratch.erase(last, triggerScratch.end());
+    // Answers for pairs no longer asked about are dropped (their boxes parted or left).
+    std::erase_if(overlapMemos, [&](const auto& m) { return m.second.asked != overlapPass; });
 }
 
 void PhysicsWorld::Impl::findSolidPairs() {

@@ -118,6 +118,33 @@ TEST_F(Triggers, CollidersOfOneBodyOrOneBodilessObjectNeverMeet) {
     EXPECT_THAT(events(), IsEmpty());
 }
 
+// Boxes that stand still are asked about once: turning one in place (or sliding it square to
+// the axes) must still be noticed in the step it happens.
+TEST_F(Triggers, StillBoxesAreNoticedWhenOneTurnsOrSlidesInPlace) {
+    auto& zone = box("zone", {0, 0, 0}, glm::vec3(1.0f), true);
+    zone.addComponent<Probe>();
+    auto& crate = box("crate", {1.2f, 0, 0});  // 0.2 clear of the zone
+    crate.addComponent<Probe>();
+    steps(3);
+    EXPECT_THAT(events(), IsEmpty());
+    crate.transform().setEulerAngles({0, 45, 0});  // its corner now reaches x = 0.49
+    steps(3);
+    EXPECT_THAT(log("enter"), UnorderedElementsAre("4 zone<-crate", "4 crate<-zone"));
+    crate.transform().setEulerAngles({0, 90, 0});  // square again, 0.2 clear
+    steps(3);
+    EXPECT_THAT(log("exit"), UnorderedElementsAre("7 zone<-crate", "7 crate<-zone"));
+    crate.transform().setPosition({0.9f, 0, 0});
+    steps(1);
+    crate.transform().setEulerAngles({0, 0, 0});  // the same box in the same place
+    steps(2);
+    crate.transform().setPosition({1.1f, 0.5f, 0});
+    steps(1);
+    EXPECT_THAT(log("enter"), UnorderedElementsAre("4 zone<-crate", "4 crate<-zone",
+                                                   "10 zone<-crate", "10 crate<-zone"));
+    EXPECT_THAT(log("exit"), UnorderedElementsAre("7 zone<-crate", "7 crate<-zone",
+                                                  "13 zone<-crate", "13 crate<-zone"));
+}
+
 namespace {
 
 // What changes a trigger's extent without moving its object.
