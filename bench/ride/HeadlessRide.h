@@ -30,6 +30,36 @@ namespace bench {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kFramesPerSecond = 60;
 
+// Loads the game's ride scene as the app would, with scripted services, and returns its run
+// director (null when the scene or the director is missing). A drawn ride passes its window's
+// size, so the services lay out ads for it. Shared with the drawn-ride bench.
+inline game::GamePlayController* loadRideScene(eng::FrameHost& host, eng::SettingsStore& store,
+                                               eng::SceneDirector& scenes,
+                                               std::unique_ptr<eng::Services>& services,
+                                               int screenWidth = 0, int screenHeight = 0,
+                                               float dpi = 0) {
+    services = eng::createServices(host, store, "/nonexistent/hw-bench", {.scripted = true});
+    eng::Services::install(services.get());
+    if (screenWidth > 0) services->setScreen(screenWidth, screenHeight, dpi);
+    game::playerBIKEControl::bikeFuel = 100;
+    content::setup(scenes);
+    if (!scenes.loadImmediately("highWayGameplay")) return nullptr;
+    for (const auto& o : host.objects()) {
+        if (auto* d = o->getComponent<game::GamePlayController>()) return d;
+    }
+    return nullptr;
+}
+
+// Leaves the ride scene and puts back what loadRideScene and the constructors set.
+inline void releaseRideScene(eng::FrameHost& host) {
+    host.unloadScene();
+    eng::Services::install(nullptr);
+    eng::setCurrent<eng::ControlInput>(nullptr);
+    eng::setCurrent<eng::SettingsStore>(nullptr);
+    game::playerBIKEControl::bikeFuel = 100;
+    game::GamePlayController::isGameEnded = false;
+}
+
 class HeadlessRide {
   public:
     eng::SettingsStore store = eng::SettingsStore::inMemory();
@@ -48,27 +78,13 @@ class HeadlessRide {
     explicit HeadlessRide(int densityFactor) : density(densityFactor) {
         eng::setCurrent(&store);
         eng::setCurrent(&input);
-        services = eng::createServices(host, store, "/nonexistent/hw-bench", {.scripted = true});
-        eng::Services::install(services.get());
-        game::playerBIKEControl::bikeFuel = 100;
-        content::setup(scenes);
         const auto t0 = std::chrono::steady_clock::now();
-        ok = scenes.loadImmediately("highWayGameplay");
+        director = loadRideScene(host, store, scenes, services);
         buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        for (const auto& o : host.objects()) {
-            if (auto* d = o->getComponent<game::GamePlayController>()) director = d;
-        }
-        ok = ok && director;
+        ok = director != nullptr;
         input.scriptKey(SDLK_UP, true);  // throttle held for the whole ride
     }
-    ~HeadlessRide() {
-        host.unloadScene();
-        eng::Services::install(nullptr);
-        eng::setCurrent<eng::ControlInput>(nullptr);
-        eng::setCurrent<eng::SettingsStore>(nullptr);
-        game::playerBIKEControl::bikeFuel = 100;
-        game::GamePlayController::isGameEnded = false;
-    }
+    ~HeadlessRide() { releaseRideScene(host); }
     HeadlessRide(const HeadlessRide&) = delete;
     HeadlessRide& operator=(const HeadlessRide&) = delete;
 

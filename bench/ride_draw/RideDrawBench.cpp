@@ -28,6 +28,7 @@
 #include "game/ride/GamePlayController.h"
 #include "game/ride/playerBIKEControl.h"
 #include "game/ride/trafficCar.h"
+#include "ride/HeadlessRide.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -116,26 +117,14 @@ class DrawnRide {
         cfg.vsync = false;  // as fast as it goes: the figure is the frame's cost
         if (!window->open(cfg)) return;
         pinLoadedLibraries();
-        services = eng::createServices(host, store, "/nonexistent/hw-bench", {.scripted = true});
-        eng::Services::install(services.get());
-        services->setScreen(kWidth, kHeight, eng::Screen::dpi());
-        game::playerBIKEControl::bikeFuel = 100;
-        content::setup(scenes);
-        ok = scenes.loadImmediately("highWayGameplay");
-        for (const auto& o : host.objects()) {
-            if (auto* d = o->getComponent<game::GamePlayController>()) director = d;
-        }
-        ok = ok && director;
+        director = bench::loadRideScene(host, store, scenes, services, kWidth, kHeight,
+                                        eng::Screen::dpi());
+        ok = director != nullptr;
         input.scriptKey(SDLK_UP, true);  // throttle held for the whole ride
     }
     ~DrawnRide() {
         host.drawCallback = {};
-        host.unloadScene();
-        eng::Services::install(nullptr);
-        eng::setCurrent<eng::ControlInput>(nullptr);
-        eng::setCurrent<eng::SettingsStore>(nullptr);
-        game::playerBIKEControl::bikeFuel = 100;
-        game::GamePlayController::isGameEnded = false;
+        bench::releaseRideScene(host);
         window.reset();
     }
     DrawnRide(const DrawnRide&) = delete;
