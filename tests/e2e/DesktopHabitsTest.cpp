@@ -96,3 +96,19 @@ TEST(DesktopHabits, AScriptedRunInAWindowRepeatsTheHeadlessRun) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(e2e::readFile(d.path / "drawn.out"), headless.out);
 }
+
+// Headset mode chosen in the settings shows on the main menu's view-mode toggles at once, though
+// the menu was hidden while the choice was made.
+TEST(DesktopHabits, AHeadsetChoiceInTheSettingsShowsOnTheMainMenusToggles) {
+    TempDir d;
+    auto r = runGame(
+        "frames 5\nclick Settings\nclick SettingsHeadsetOn\nclick SettingsBack\nframes 1\n"
+        "get vrToggle.headsetOn\nget vrToggle.normalOn\n"
+        "click Settings\nclick SettingsHeadsetOff\nclick SettingsBack\nframes 1\n"
+        "get vrToggle.headsetOn\nget vrToggle.normalOn\n",
+        {"--scene", "MainMenu", "--data-dir", (d.path / "data").string()}, d.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "vrToggle.headsetOn=true\nvrToggle.normalOn=false\n"
+              "vrToggle.headsetOn=false\nvrToggle.normalOn=true\n");
+}

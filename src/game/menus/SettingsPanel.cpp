@@ -56,7 +56,8 @@ void SettingsPanel::OnClick(eng::GameObject& go) {
     } else if (name == "SettingsHeadsetOn" || name == "SettingsHeadsetOff") {
         storeInt(keys::kVr, name == "SettingsHeadsetOn" ? 1 : 0);
         // The view-mode toggles of the main menu show the stored mode again.
-        if (auto* toggles = host().findObjectOfType<vrToggle>()) toggles->awake();
+        // They sit on the main menu, which is hidden while the settings screen is up.
+        if (auto* toggles = host().findObjectOfType<vrToggle>(true)) toggles->showStoredMode();
     } else if (name == "SettingsBack") {
         if (auto* screen = mainMenuScreen.get()) screen->setActive(true);
         gameObject().setActive(false);

@@ -39,6 +39,10 @@ void vrToggle::bind(eng::Binder<vrToggle>& b) {
 }
 
 void vrToggle::awake() {
+    showStoredMode();
+}
+
+void vrToggle::showStoredMode() {
     auto* store = eng::current<eng::SettingsStore>();
     const bool headset = store && store->getInt(keys::kVr, keys::kVrDefault) == 1;
     setState(vrTogglebtn, headset, headset);

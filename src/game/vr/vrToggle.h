@@ -18,8 +18,11 @@ class vrToggle : public eng::Component {
     eng::Ref<eng::Toggle> vrTogglebtn;         // headset mode
     eng::Ref<eng::Toggle> simpleToggleButton;  // normal mode
 
-    // Shows the stored mode: its toggle on and locked, the other off and free.
+    // Shows the stored mode.
     void awake() override;
+    // Shows the stored mode: its toggle on and locked, the other off and free (again after the
+    // mode was stored elsewhere, e.g. by the settings screen).
+    void showStoredMode();
     // Starts listening to both toggles.
     void start() override;
 
