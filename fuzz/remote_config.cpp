@@ -3,6 +3,7 @@
 // the services' configuration. A file that does not parse keeps the defaults; values that come
 // through are the registered keys only.
 
+#include "FuzzScratch.h"
 #include "engine/core/FrameHost.h"
 #include "engine/core/Log.h"
 #include "engine/services/FileRemoteConfig.h"
@@ -28,23 +29,13 @@ namespace {
     std::abort();
 }
 
-// A folder of this process's own, removed when it ends.
-struct Scratch {
-    fs::path dir;
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
 const fs::path& scratch() {
-    static const Scratch made{[] {
+    static const bool quiet = [] {
         eng::setLogLevel(spdlog::level::off);
-        std::string tmpl = (fs::temp_directory_path() / "hw-fuzz-config-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) broken("no scratch folder");
-        return fs::path(tmpl);
-    }()};
-    return made.dir;
+        return true;
+    }();
+    (void)quiet;
+    return fuzz::scratchFolder("hw-fuzz-config");
 }
 
 const eng::RemoteConfig::Values kDefaults = {

@@ -2,6 +2,7 @@
 // first byte says so, also a write-ahead log beside it); the store must open it or move it aside
 // and start fresh, take writes, and hand them to the next run.
 
+#include "FuzzScratch.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -24,30 +25,15 @@ namespace {
     std::abort();
 }
 
-// A folder of this process's own, removed when it ends.
-struct Scratch {
-    fs::path dir;
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
 const fs::path& scratch() {
-    static const Scratch made{[] {
+    static const bool quiet = [] {
         // The store logs through the engine's "store" logger once it exists.
         (void)eng::logger("store");
         eng::setLogLevel(spdlog::level::off);
-        // A folder in memory when there is one: the store syncs its file, and a disk would make
-        // each run a hundred times slower.
-        std::error_code ec;
-        const fs::path base =
-            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string tmpl = (base / "hw-fuzz-store-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) broken("no scratch folder");
-        return fs::path(tmpl);
-    }()};
-    return made.dir;
+        return true;
+    }();
+    (void)quiet;
+    return fuzz::scratchFolder("hw-fuzz-store", true);
 }
 
 void write(const fs::path& p, const std::uint8_t* data, std::size_t size) {
