@@ -34,30 +34,9 @@
 #include <memory>
 #include <string>
 
-// Mesa's software driver keeps a few allocations to the end of the process and is unloaded
-// before the leak check (sanitizer builds); the scene pins it (below) so it can be named here.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\n"
-           "leak:libGLX_mesa.so\nleak:libLLVM\n";
-}
-
 namespace {
 
 using namespace eng;
-
-// Keeps every library loaded so far (the GL stack SDL opened) mapped until exit.
-void pinLoadedLibraries() {
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* out) {
-            if (info->dlpi_name && *info->dlpi_name)
-                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    for (const auto& n : names)
-        dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
 
 // Road texture: dark asphalt with a dashed centre line and solid edge lines.
 std::shared_ptr<Texture> roadTexture() {
@@ -95,7 +74,6 @@ struct RideScene {
         cfg.offscreen = offscreen;
         cfg.vsync = !offscreen;  // the window look runs as the game would
         ok = window->open(cfg);
-        if (ok) pinLoadedLibraries();
         if (ok) build();
     }
 

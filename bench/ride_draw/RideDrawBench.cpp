@@ -45,33 +45,12 @@
 #include <string>
 #include <vector>
 
-// Mesa's software driver keeps a few allocations to the end of the process and is unloaded
-// before the leak check (sanitizer builds); the ride pins it (below) so it can be named here.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\n"
-           "leak:libGLX_mesa.so\nleak:libLLVM\n";
-}
-
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kFramesPerSecond = 60;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-// Keeps every library loaded so far (the GL stack SDL opened) mapped until exit.
-void pinLoadedLibraries() {
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* out) {
-            if (info->dlpi_name && *info->dlpi_name)
-                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    for (const auto& n : names)
-        dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
 
 // CPU seconds that llvmpipe's drawing threads have run so far (0 with another driver). On a
 // shared machine this is a steadier figure than the wall clock: it counts the pixel work
@@ -116,7 +95,6 @@ class DrawnRide {
         cfg.offscreen = true;
         cfg.vsync = false;  // as fast as it goes: the figure is the frame's cost
         if (!window->open(cfg)) return;
-        pinLoadedLibraries();
         director = bench::loadRideScene(host, store, scenes, services, kWidth, kHeight,
                                         eng::Screen::dpi());
         ok = director != nullptr;

@@ -18,28 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-// Mesa's software driver keeps a few allocations to the end of the process and is unloaded
-// before the leak check, which then cannot name it: the tests keep it loaded and name it.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\n"
-           "leak:libGLX_mesa.so\nleak:libLLVM\n";
-}
-
 namespace content::test {
 namespace {
-
-void pinLoadedLibraries() {
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* out) {
-            if (info->dlpi_name && *info->dlpi_name)
-                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    for (const auto& n : names)
-        dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
 
 class CoreBikeLooks : public ::testing::TestWithParam<int> {
   protected:
@@ -58,7 +38,6 @@ class CoreBikeLooks : public ::testing::TestWithParam<int> {
         cfg.offscreen = true;
         cfg.vsync = false;
         if (!window_->open(cfg)) GTEST_SKIP() << "offscreen GL is not available";
-        pinLoadedLibraries();
         auto& sun = ride_.host.createObject("Sun");
         sun.transform().setEulerAngles({48, 60, 0});
         sun.addComponent<eng::Light>();

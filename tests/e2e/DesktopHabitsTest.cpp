@@ -84,10 +84,7 @@ TEST(DesktopHabits, AScriptedRunInAWindowRepeatsTheHeadlessRun) {
     ASSERT_EQ(headless.status, 0) << headless.err;
     // Offscreen drawing, small to keep it quick; runGame adds --headless, so run it by hand.
     std::ofstream(d.path / "drawn.txt") << script;
-    // The system's GL driver keeps a few allocations to the end of the process, which a
-    // sanitizer build would count as our leaks; this test is about repeating, not leaks.
-    const std::string cmd = std::string("ALSOFT_DRIVERS=null LP_NUM_THREADS=2 ") +
-                            "ASAN_OPTIONS=detect_leaks=0 " + HW_GAME_BINARY +
+    const std::string cmd = std::string("ALSOFT_DRIVERS=null LP_NUM_THREADS=2 ") + HW_GAME_BINARY +
                             " --offscreen --width 320 --height 180 --audio silent --scene "
                             "highWayGameplay --data-dir " +
                             (d.path / "b").string() + " --script " +

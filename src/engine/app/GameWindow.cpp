@@ -1,5 +1,6 @@
 #include "engine/app/GameWindow.h"
 
+#include "engine/app/DriverLeaks.h"
 #include "engine/core/ApplicationFocus.h"
 #include "engine/core/FrameHost.h"
 #include "engine/core/Log.h"
@@ -133,6 +134,7 @@ bool GameWindow::open(const Config& config) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    keepDriverLibrariesLoaded();
     paceFps_ = 0;
     if (SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) != 0) {
         if (config.vsync) paceFps_ = std::max(0, config.paceFps);

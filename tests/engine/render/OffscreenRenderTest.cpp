@@ -23,29 +23,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-// Mesa's software driver keeps a few allocations to the end of the process and is unloaded
-// before the leak check, which then cannot name it: the tests keep it loaded (below) and name it.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\n"
-           "leak:libGLX_mesa.so\nleak:libLLVM\n";
-}
-
 namespace eng {
 namespace {
-
-// Keeps every library loaded so far (the GL stack SDL opened) mapped until exit.
-void pinLoadedLibraries() {
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* out) {
-            if (info->dlpi_name && *info->dlpi_name)
-                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    for (const auto& n : names)
-        dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
 
 class OffscreenRender : public ::testing::Test {
   protected:
@@ -62,7 +41,6 @@ class OffscreenRender : public ::testing::Test {
         cfg.gles = gles_;
         if (!window_->open(cfg))
             GTEST_SKIP() << "offscreen GL (SDL offscreen driver + EGL) is not available";
-        pinLoadedLibraries();
         ASSERT_EQ(Screen::width(), kWidth);
         ASSERT_EQ(Screen::height(), kHeight);
     }
