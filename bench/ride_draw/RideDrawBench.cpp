@@ -172,7 +172,7 @@ void BM_RideDrawnFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["run_ended"] = game::GamePlayController::isGameEnded ? 1 : 0;
 }
-BENCHMARK(BM_RideDrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RideDrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(360);
 
 // A run that ends on a dynamite charge: the crash a moment after the blast, or the end screen.
 bool crashShot(const std::string& kind, const std::string& shot) {

@@ -44,6 +44,8 @@ void daylight(eng::FrameHost& host) {
     const glm::vec4 ground{0.5f, 0.54f, 0.56f, 1.0f};
     rs.skybox = eng::RenderSettings::makeGradientSky(top, horizon, ground, 1.6f);
     rs.refreshAmbientFromSky(0.85f);
+    // The road and its ground reach into the fog, so nothing below the horizon shows the sky.
+    rs.skyBelowHorizon = false;
     rs.fog = true;
     rs.fogMode = eng::FogMode::Linear;
     rs.fogColor = horizon;

@@ -186,7 +186,6 @@ WorldMaterials makeMaterials() {
     m.glow = std::make_shared<Material>("worldGlow");
     m.glow->unlit = true;
     m.road = std::make_shared<Material>("road");
-    m.road->setMainTexture(WorldMeshes::roadTexture());
     m.far = std::make_shared<Material>("backdrop");
     m.far->unlit = true;
     m.far->fog = false;
@@ -199,10 +198,8 @@ WorldMaterials makeMaterials() {
     m.fire = std::make_shared<Material>("blast");
     m.fire->unlit = true;
     for (int v = 0; v < kWorldEnvCount; ++v) {
-        auto g = std::make_shared<Material>(std::string("ground_") + envSpecs()[v].label,
-                                            envSpecs()[v].ground);
-        g->setMainTexture(WorldMeshes::groundTexture(static_cast<WorldEnv>(v)));
-        m.ground[static_cast<std::size_t>(v)] = g;
+        m.ground[static_cast<std::size_t>(v)] = std::make_shared<Material>(
+            std::string("ground_") + envSpecs()[v].label, envSpecs()[v].ground);
     }
     return m;
 }
@@ -250,13 +247,10 @@ struct RoadParts {
 
 RoadParts buildRoad(eng::FrameHost& host, const WorldMaterials& mats) {
     RoadParts parts;
-    auto asphalt = eng::MeshBuilder::plane(kRoadWidth, kBlockLength, 1, 8, vec4(1.0f),
-                                           {1.0f, kBlockLength / 10.0f});
+    auto asphalt = WorldMeshes::roadSurface(kBlockLength);
     auto rail = WorldMeshes::guardRail(kBlockLength);
     auto posts = WorldMeshes::lampPosts(kBlockLength, kLampSpacing);
     auto heads = WorldMeshes::lampHeads(kBlockLength, kLampSpacing);
-    auto ground = eng::MeshBuilder::plane(kGroundWidth, kBlockLength, 1, 4, vec4(1.0f),
-                                          {kGroundWidth / 8.0f, kBlockLength / 8.0f});
     std::array<std::shared_ptr<eng::Mesh>, kWorldEnvCount> boulders;
     for (int v = 0; v < kWorldEnvCount; ++v)
         boulders[static_cast<std::size_t>(v)] = WorldMeshes::boulder(static_cast<WorldEnv>(v));
@@ -271,7 +265,7 @@ RoadParts buildRoad(eng::FrameHost& host, const WorldMaterials& mats) {
         auto& gen = block.addComponent<game::RoadGenerator>();
         gen.BlockDistance = kBlockLength * kBlockCount;
 
-        draw(child(block, "Asphalt", {0.0f, 0.0f, kBlockLength * 0.5f}), asphalt, mats.road);
+        draw(child(block, "Asphalt", {}), asphalt, mats.road);
         draw(child(block, "GuardRailLeft", {-kRailX, 0.0f, 0.0f}), rail, mats.plain);
         draw(child(block, "GuardRailRight", {kRailX, 0.0f, 0.0f}), rail, mats.plain);
         draw(child(block, "LampPosts", {}), posts, mats.plain);
@@ -282,6 +276,9 @@ RoadParts buildRoad(eng::FrameHost& host, const WorldMaterials& mats) {
             const auto vi = static_cast<std::size_t>(v);
             auto& group = child(block, std::string("Env_") + envSpecs()[vi].label, {});
             const float gx = kRoadHalfWidth + kGroundWidth * 0.5f;
+            const auto& ground = memo<std::shared_ptr<eng::Mesh>>(
+                "ground" + std::to_string(v),
+                [&] { return WorldMeshes::groundPiece(env, kGroundWidth, kBlockLength); });
             draw(child(group, "GroundLeft", {-gx, -0.02f, kBlockLength * 0.5f}), ground,
                  mats.ground[vi]);
             draw(child(group, "GroundRight", {gx, -0.02f, kBlockLength * 0.5f}), ground,

@@ -50,16 +50,6 @@ void addBox(eng::MeshBuilder& mb, vec3 size, vec4 color, vec3 pos, float yaw = 0
     mb.add(*eng::MeshBuilder::box(size, color), at(pos, yaw));
 }
 
-std::vector<std::uint8_t> pixels(int w, int h) {
-    return std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255);
-}
-void put(std::vector<std::uint8_t>& px, int w, int x, int y, vec4 c) {
-    const auto i = static_cast<std::size_t>((y * w + x) * 4);
-    for (int k = 0; k < 4; ++k)
-        px[i + static_cast<std::size_t>(k)] =
-            static_cast<std::uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
 // ---- roadside pieces ----
 
 void tree(eng::MeshBuilder& mb, vec3 p, float h, vec4 leaves, vec4 trunk) {
@@ -153,44 +143,126 @@ float sideX(Lcg& rng, float near, float far) {
 
 // ---------------------------------------------------------------- road
 
-std::shared_ptr<eng::Texture> WorldMeshes::roadTexture() {
-    // 24 units across (u), 10 units along (v); rows bottom-up.
-    const int w = 256, h = 128;
-    auto px = pixels(w, h);
-    Lcg rng(7);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 24.0f - 12.0f;
-            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 10.0f;
-            const float n = rng.range(-0.025f, 0.025f);
-            vec4 c = rgb(0.27f + n, 0.28f + n, 0.30f + n);
-            const float au = std::abs(u);
-            if (au > 10.6f) c = rgb(0.36f + n, 0.35f + n, 0.33f + n);    // shoulder
-            if (au > 11.7f) c = rgb(0.75f, 0.72f, 0.65f);                // kerb
-            if (au > 10.1f && au < 10.4f) c = rgb(0.95f, 0.95f, 0.92f);  // edge line
-            for (float lane : {-5.0f, 0.0f, 5.0f}) {
-                if (std::abs(u - lane) < 0.13f && v < 5.0f) c = rgb(0.96f, 0.96f, 0.94f);
-            }
-            put(px, w, x, y, c);
-        }
+namespace {
+
+// A flat quad facing up from (x0, z0) to (x1, z1), its corner colours in the order
+// (x0, z0), (x1, z0), (x0, z1), (x1, z1).
+void groundQuad(eng::Mesh& m, float x0, float z0, float x1, float z1, const vec4 (&c)[4]) {
+    const auto base = static_cast<std::uint32_t>(m.positions.size());
+    const vec3 corners[4] = {{x0, 0, z0}, {x1, 0, z0}, {x0, 0, z1}, {x1, 0, z1}};
+    for (int k = 0; k < 4; ++k) {
+        m.positions.push_back(corners[k]);
+        m.normals.push_back({0, 1, 0});
+        m.colors.push_back(c[k]);
+        m.uvs.push_back({corners[k].x, corners[k].z});
     }
-    auto t = std::make_shared<eng::Texture>(w, h, std::move(px), "road");
-    t->filter = eng::FilterMode::Trilinear;
-    return t;
+    // Seen from above (+Y): (x0,z0) -> (x0,z1) -> (x1,z1) runs clockwise.
+    m.indices.insert(m.indices.end(), {base, base + 2, base + 3, base, base + 3, base + 1});
 }
 
-std::shared_ptr<eng::Texture> WorldMeshes::groundTexture(WorldEnv env) {
-    const int w = 64, h = 64;
-    auto px = pixels(w, h);
-    Lcg rng(31 + static_cast<std::uint32_t>(env));
-    const float spread = env == WorldEnv::Snow ? 0.04f : 0.12f;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const float n = 1.0f + rng.range(-spread, spread);
-            put(px, w, x, y, rgb(n, n, n));
+// A repeatable shade in -1..1 for a grid corner, the same for row 0 and row `rows` so that
+// pieces laid end to end meet without a seam.
+float cornerShade(std::uint32_t seed, int column, int row, int rows) {
+    std::uint32_t h = seed * 747796405u + static_cast<std::uint32_t>(column) * 2891336453u +
+                      static_cast<std::uint32_t>(row % rows) * 2654435761u;
+    h ^= h >> 16;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return static_cast<float>(h & 0xffffu) / 32767.5f - 1.0f;
+}
+
+}  // namespace
+
+std::shared_ptr<eng::Mesh> WorldMeshes::roadSurface(float length) {
+    // Strips across the 24 units from kerb to kerb, each with its colour; the lane lines are
+    // dashed 5 on, 5 off. The markings are faces of their own rather than a texture: every
+    // pixel of the road then only blends its corner colours, which is what llvmpipe draws fastest.
+    struct Strip {
+        float from, to;
+        vec4 color;
+        bool dashed, shaded;
+    };
+    const vec4 asphalt = rgb(0.27f, 0.28f, 0.30f), shoulder = rgb(0.36f, 0.35f, 0.33f);
+    const vec4 kerb = rgb(0.75f, 0.72f, 0.65f), edge = rgb(0.95f, 0.95f, 0.92f);
+    const vec4 dash = rgb(0.96f, 0.96f, 0.94f);
+    std::vector<Strip> strips;
+    auto side = [&](float sign) {
+        // From the centre outwards on one side; mirrored for the other.
+        std::vector<Strip> half = {
+            {0.13f, 4.87f, asphalt, false, true}, {4.87f, 5.13f, dash, true, false},
+            {5.13f, 10.1f, asphalt, false, true}, {10.1f, 10.4f, edge, false, false},
+            {10.4f, 10.6f, asphalt, false, true}, {10.6f, 11.7f, shoulder, false, true},
+            {11.7f, 12.0f, kerb, false, false}};
+        for (auto& h : half) {
+            if (sign < 0) h = {-h.to, -h.from, h.color, h.dashed, h.shaded};
+        }
+        return half;
+    };
+    for (auto& h : side(-1.0f))
+        strips.push_back(h);
+    strips.push_back({-0.13f, 0.13f, dash, true, false});
+    for (auto& h : side(1.0f))
+        strips.push_back(h);
+    std::sort(strips.begin(), strips.end(),
+              [](const Strip& a, const Strip& b) { return a.from < b.from; });
+
+    // Asphalt pieces 10 units long (the fog is worked out at their corners); a faint shade at
+    // each corner breaks up the grey.
+    constexpr float kPiece = 10.0f;
+    const int rows = std::max(1, static_cast<int>(std::lround(length / kPiece)));
+    const float step = length / static_cast<float>(rows);
+    eng::Mesh m("road");
+    for (std::size_t i = 0; i < strips.size(); ++i) {
+        const Strip& st = strips[i];
+        const auto col = static_cast<int>(i);
+        for (int r = 0; r < rows; ++r) {
+            const float z0 = step * static_cast<float>(r), z1 = z0 + step;
+            if (st.dashed) {
+                const float mid = z0 + step * 0.5f;
+                const vec4 on[4] = {st.color, st.color, st.color, st.color};
+                groundQuad(m, st.from, z0, st.to, mid, on);
+                const vec4 off[4] = {asphalt, asphalt, asphalt, asphalt};
+                groundQuad(m, st.from, mid, st.to, z1, off);
+                continue;
+            }
+            auto shade = [&](int c, int row) {
+                if (!st.shaded) return st.color;
+                const float n = 0.025f * cornerShade(7, c, row, rows);
+                return st.color + vec4(n, n, n, 0.0f);
+            };
+            const vec4 c[4] = {shade(col, r), shade(col + 1, r), shade(col, r + 1),
+                               shade(col + 1, r + 1)};
+            groundQuad(m, st.from, z0, st.to, z1, c);
         }
     }
-    return std::make_shared<eng::Texture>(w, h, std::move(px), "ground");
+    m.markChanged();
+    return std::make_shared<eng::Mesh>(std::move(m));
+}
+
+std::shared_ptr<eng::Mesh> WorldMeshes::groundPiece(WorldEnv env, float width, float length) {
+    // A grid of 20-unit cells whose corners are a little lighter or darker, tinted by the
+    // environment's ground material.
+    constexpr float kCell = 20.0f;
+    const int columns = std::max(1, static_cast<int>(std::lround(width / kCell)));
+    const int rows = std::max(1, static_cast<int>(std::lround(length / kCell)));
+    const float cw = width / static_cast<float>(columns), cl = length / static_cast<float>(rows);
+    const float spread = env == WorldEnv::Snow ? 0.04f : 0.12f;
+    const auto seed = 31u + static_cast<std::uint32_t>(env);
+    auto shade = [&](int c, int r) {
+        const float n = 1.0f + spread * cornerShade(seed, c, r, rows);
+        return rgb(n, n, n);
+    };
+    eng::Mesh m("ground");
+    for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            const float x0 = -0.5f * width + cw * static_cast<float>(c);
+            const float z0 = -0.5f * length + cl * static_cast<float>(r);
+            const vec4 k[4] = {shade(c, r), shade(c + 1, r), shade(c, r + 1), shade(c + 1, r + 1)};
+            groundQuad(m, x0, z0, x0 + cw, z0 + cl, k);
+        }
+    }
+    m.markChanged();
+    return std::make_shared<eng::Mesh>(std::move(m));
 }
 
 std::shared_ptr<eng::Mesh> WorldMeshes::guardRail(float length) {

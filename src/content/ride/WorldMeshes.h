@@ -1,11 +1,10 @@
 #pragma once
-// The low-poly models and textures of the road world, made in code: the road surface, rails
+// The low-poly models of the road world, made in code: the road surface, rails
 // and lamps, the roadside props of each environment, the sky backdrops, the traffic vehicles,
 // coins, pickups, dynamite, the fuel can and the blast. Every prop is merged into as few meshes
 // as a block needs, so a block draws in a handful of calls.
 
 #include "engine/render/Mesh.h"
-#include "engine/render/Texture.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -41,10 +40,12 @@ struct BlockProps {
 
 class WorldMeshes {
   public:
-    // The road surface texture: asphalt, lane dashes, edge lines and shoulders across 24 units.
-    static std::shared_ptr<eng::Texture> roadTexture();
-    // A soft speckle for the ground of an environment, tinted by its material.
-    static std::shared_ptr<eng::Texture> groundTexture(WorldEnv env);
+    // The road surface of `length` from z = 0, 24 units across centred on x = 0: asphalt, dashed
+    // lane lines, edge lines, shoulders and kerbs, in vertex colours.
+    static std::shared_ptr<eng::Mesh> roadSurface(float length);
+    // A ground piece `width` by `length` centred on the origin, its corners shaded a little
+    // apart (less on snow); the environment's material gives the colour.
+    static std::shared_ptr<eng::Mesh> groundPiece(WorldEnv env, float width, float length);
     // Guard rail with posts, `length` long, starting at z = 0.
     static std::shared_ptr<eng::Mesh> guardRail(float length);
     // Lamp posts of a block (poles and arms) and their lamp heads.

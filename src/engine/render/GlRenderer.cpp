@@ -51,11 +51,13 @@ uniform vec3 uAmbEquator;
 uniform vec3 uAmbGround;
 uniform vec3 uRimColor;
 uniform float uRim;
+uniform vec4 uFogParams;  // start, end, density
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vLight;
 out vec2 vUv;
+out float vFogDist;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 wp = model * vec4(aPos, 1.0);
@@ -83,6 +85,15 @@ void main() {
 #else
     vLight = vec3(1.0);
 #endif
+    // Fog goes by the distance to the eye, interpolated: llvmpipe pays for every value worked
+    // out per pixel, and over the world's pieces (a few tens of units at most) the straight
+    // blend cannot be told apart.
+#if FOG_MODE == 1
+    // Linear fog is a straight function of the distance: the amount itself is interpolated.
+    vFogDist = (length(uCamPos - wp.xyz) - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-4);
+#else
+    vFogDist = length(uCamPos - wp.xyz);
+#endif
     gl_Position = uViewProj * wp;
 }
 )";
@@ -93,6 +104,7 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec3 vLight;
 in vec2 vUv;
+in float vFogDist;
 out vec4 fragColor;
 uniform sampler2D uMainTex;
 uniform vec3 uEmission;
@@ -137,9 +149,9 @@ void main() {
 #endif
     vec3 col = base.rgb * light + add;
 #if FOG_MODE != 0
-    float dist = length(uCamPos - vWorldPos);
+    float dist = vFogDist;
 #if FOG_MODE == 1
-    float f = clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+    float f = clamp(dist, 0.0, 1.0);
 #elif FOG_MODE == 2
     float f = 1.0 - exp(-uFogParams.z * dist);
 #else
@@ -154,7 +166,7 @@ void main() {
 
 // The sky is a grid over the viewport whose vertices carry the gradient colour, so pixels only
 // interpolate (a per-pixel gradient costs llvmpipe more than the whole road).
-constexpr int kSkyColumns = 4;
+constexpr int kSkyColumns = 8;
 constexpr int kSkyRows = 48;
 
 const char* kSkyVs = R"(
@@ -164,7 +176,16 @@ uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uExponent;
 uniform ivec2 uGrid;
+uniform int uBelowHorizon;  // 0: cells wholly under the horizon are left out
 out vec3 vColor;
+vec2 corner(int col, int row) {
+    return vec2(float(col), float(row)) / vec2(uGrid) * 2.0 - 1.0;
+}
+vec3 viewDir(vec2 p) {
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    return normalize(b.xyz / b.w - a.xyz / a.w);
+}
 void main() {
     int quad = gl_VertexID / 6;
     int c = gl_VertexID - quad * 6;
@@ -172,15 +193,19 @@ void main() {
     int cy = (c == 2 || c == 4 || c == 5) ? 1 : 0;
     int col = quad - (quad / uGrid.x) * uGrid.x;
     int row = quad / uGrid.x;
-    vec2 p = vec2(float(col + cx), float(row + cy)) / vec2(uGrid) * 2.0 - 1.0;
-    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float y = dir.y;
+    vec2 p = corner(col + cx, row + cy);
+    float y = viewDir(p).y;
     float t = 1.0 - pow(1.0 - min(abs(y), 1.0), max(uExponent, 0.01));
     vColor = y >= 0.0 ? mix(uHorizon, uTop, t) : mix(uHorizon, uBottom, t);
     // At the far plane, so drawn geometry hides it.
     gl_Position = vec4(p, 1.0, 1.0);
+    if (uBelowHorizon == 0) {
+        // A cell whose four corners all look below the horizon collapses to nothing (the
+        // camera may be rolled or upside down, so each cell is judged by itself).
+        float top = max(max(viewDir(corner(col, row)).y, viewDir(corner(col + 1, row)).y),
+                        max(viewDir(corner(col, row + 1)).y, viewDir(corner(col + 1, row + 1)).y));
+        if (top < 0.0) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+    }
 }
 )";
 
@@ -886,6 +911,7 @@ void GlRenderer::renderCamera(const Camera& camera, const FrameHost* host) {
                      glm::value_ptr(glm::vec3(rs.skybox->color("_BottomColor"))));
         glUniform1f(d.skyU["uExponent"], rs.skybox->getFloat("_Exponent", 1.0f));
         glUniform2i(d.skyU["uGrid"], kSkyColumns, kSkyRows);
+        glUniform1i(d.skyU["uBelowHorizon"], rs.skyBelowHorizon ? 1 : 0);
         glBindVertexArray(d.emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
         ++stats_.drawCalls;

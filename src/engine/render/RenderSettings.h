@@ -32,6 +32,10 @@ class RenderSettings {
 
     // The sky drawn by cameras that clear to the sky (see makeGradientSky); null: plain colour.
     std::shared_ptr<Material> skybox;
+    // False when the world hides the sky below the horizon (a ground that reaches into the fog):
+    // the sky is then drawn above the horizon only, and any gap under it shows the horizon
+    // colour the view is cleared to. Spares a software renderer most of the sky's pixels.
+    bool skyBelowHorizon = true;
 
     AmbientMode ambientMode = AmbientMode::Gradient;           // flat or gradient
     glm::vec4 ambientLight{0.4f, 0.4f, 0.45f, 1.0f};           // flat ambient
