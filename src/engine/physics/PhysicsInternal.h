@@ -59,6 +59,7 @@ struct ColliderRec {
     std::unique_ptr<btBoxShape> shape;
     std::unique_ptr<btRigidBody> object;  // own collision object, when not a compound child
     std::uint64_t syncedVersion = 0;      // transform version last pushed into `object`
+    std::uint64_t objectWrites = 0;       // counts the pushes of a pose or shape into `object`
     glm::vec3 scale{1.0f};                // lossy scale the shape was built for
     bool placed = false;
     bool badPoseWarned = false;
@@ -66,10 +67,12 @@ struct ColliderRec {
     // (overlap answers from a later pass still hold while neither box of a pair changes).
     btTransform passPose = btTransform::getIdentity();
     btVector3 passHalf{0, 0, 0};
+    btScalar passHalfSum = 0;  // passHalf's x + y + z, summed in that order
     const btBoxShape* passShape = nullptr;
     bool passAxisAligned = false;  // that box is square to the world axes
     btVector3 passMin{0, 0, 0}, passMax{0, 0, 0};
     std::uint64_t changedPass = 0;
+    std::uint64_t passWrites = 0;  // objectWrites when the pass last read the box
 };
 
 // A Rigidbody in the world: one Bullet body with a compound of its solid colliders, whose
@@ -91,18 +94,27 @@ struct BodyRec {
     bool stepPosesValid = false;
     bool inWorld = false;
     bool badPoseWarned = false;
+    // A kinematic body with no solid box pairs with nothing, so its velocity is only ever read by
+    // game code: StepWorld leaves it to be worked out when asked, from the move of the last step
+    // that Bullet would have measured (see PhysicsWorld::Impl::settleVelocity).
+    bool velocityPending = false;
+    btScalar velocityStep = 0;
+    btTransform velocityFrom = btTransform::getIdentity();
+    btTransform velocityTo = btTransform::getIdentity();
     bool dynamic() const { return !owner->isKinematic(); }
 };
 
-// One box of a collider, placed in the world.
+// One box of a collider in a pass of findTriggerPairs: its place is in the record's pass fields;
+// this keeps what the sweep reads for every candidate pair, side by side.
 struct PlacedBox {
     Collider* collider = nullptr;
     ColliderRec* rec = nullptr;
-    btTransform pose;
-    const btBoxShape* shape = nullptr;
+    const BodyRec* body = nullptr;       // colliders of one body never meet
+    const GameObject* object = nullptr;  // nor bodiless colliders of one object
     btVector3 aabbMin, aabbMax;
+    std::uint32_t id = 0;
     bool trigger = false;
-    bool axisAligned = false;  // the pose does not turn it
+    bool active = false;  // the collider is active and enabled
 };
 
 // A pair of colliders, keyed by their ids (lower id first).
@@ -149,6 +161,28 @@ class StepWorld : public btDiscreteDynamicsWorld {
             updateSingleAabb(body);
         }
     }
+    // Bullet measures the speed of every kinematic body at each step. A body of ours that pairs
+    // with nothing (no solid box) only has it read by game code, so its move is noted instead and
+    // measured when asked, by the same Bullet code on the same poses.
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || body->getActivationState() == ISLAND_SLEEPING) continue;
+            if (!body->isKinematicObject()) continue;
+            const btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+            if (timeStep != btScalar(0) && body->getUserIndex() == detail::kUserBody && proxy &&
+                proxy->m_collisionFilterMask == 0) {
+                auto* b = static_cast<detail::BodyRec*>(body->getUserPointer());
+                b->velocityFrom = body->getInterpolationWorldTransform();
+                b->velocityTo = body->getWorldTransform();
+                b->velocityStep = timeStep;
+                b->velocityPending = true;
+                body->setInterpolationWorldTransform(body->getWorldTransform());
+                continue;
+            }
+            body->saveKinematicState(timeStep);
+        }
+    }
 };
 
 struct PhysicsWorld::Impl {
@@ -164,6 +198,8 @@ struct PhysicsWorld::Impl {
     StepWorld world{&dispatcher, &broadphase, &solver, &config};
     btSphereShape placeholder{
         0.01f};  // shape of a body with no solid collider (pairs with nothing)
+    // Measures the noted moves of bodies that pair with nothing (never in the world).
+    btRigidBody velocityScratch{btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &placeholder)};
 
     std::vector<std::unique_ptr<detail::ColliderRec>> colliders;
     std::vector<std::unique_ptr<detail::BodyRec>> bodies;
@@ -231,6 +267,8 @@ struct PhysicsWorld::Impl {
     // Interpolation: a step's pose joins the last two; a teleport moves both along.
     void recordStepPose(detail::BodyRec& b);
     void shiftStepPoses(detail::BodyRec& b);
+    // Gives a body the velocity its last noted move stands for (see BodyRec::velocityPending).
+    void settleVelocity(detail::BodyRec& b);
     void preStep(double dt);
     void sweepFastBodies();
     void writeBack();

@@ -304,9 +304,25 @@ btTransform PhysicsWorld::Impl::bodyPoseFromObject(const detail::BodyRec& b) con
     return btTransform(toBt(rot), toBt(t.position() + rot * b.comOffset));
 }
 
+void PhysicsWorld::Impl::settleVelocity(detail::BodyRec& b) {
+    if (!b.velocityPending) return;
+    b.velocityPending = false;
+    // Bullet's own measure of a kinematic move (btRigidBody::saveKinematicState), on the poses it
+    // would have used: the same numbers as measuring at the step.
+    btRigidBody& s = velocityScratch;
+    s.setInterpolationWorldTransform(b.velocityFrom);
+    s.setWorldTransform(b.velocityTo);
+    s.saveKinematicState(b.velocityStep);
+    b.body->setLinearVelocity(s.getLinearVelocity());
+    b.body->setAngularVelocity(s.getAngularVelocity());
+    b.body->setInterpolationLinearVelocity(s.getInterpolationLinearVelocity());
+    b.body->setInterpolationAngularVelocity(s.getInterpolationAngularVelocity());
+}
+
 void PhysicsWorld::Impl::rebuildBody(detail::BodyRec& b) {
     Rigidbody& rb = *b.owner;
     btRigidBody& body = *b.body;
+    settleVelocity(b);  // the rebuild reads the velocity
     if (b.inWorld) world.removeRigidBody(&body);
     b.inWorld = false;
 
@@ -421,6 +437,7 @@ void PhysicsWorld::Impl::syncCollider(detail::ColliderRec& r, bool teleport) {
     }
     btTransform pose = colliderPose(r);
     r.syncedVersion = t.version();
+    ++r.objectWrites;  // also after a new shape, so placeAllBoxes looks again
     if (!poseUsable(pose, *r.owner, r.badPoseWarned)) return;
     r.object->setWorldTransform(pose);
     if (teleport) r.object->setInterpolationWorldTransform(pose);
@@ -623,20 +640,21 @@ struct OverlapResult : btDiscreteCollisionDetectorInterface::Result {
 // that room along every one; -1 when they are near
 // touching, where Bullet's own test decides. The room is far wider than Bullet's tolerances, so
 // both ways agree wherever this one answers.
-int clearOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b) {
-    const btVector3 ha = a.shape->getHalfExtentsWithMargin();
-    const btVector3 hb = b.shape->getHalfExtentsWithMargin();
-    const btScalar room = 1e-4f * (ha.x() + ha.y() + ha.z() + hb.x() + hb.y() + hb.z()) + 1e-5f;
-    const btMatrix3x3& axesA = a.pose.getBasis();
-    const btMatrix3x3& axesB = b.pose.getBasis();
-    const btVector3 d = b.pose.getOrigin() - a.pose.getOrigin();
+int clearOverlap(const detail::ColliderRec& a, const detail::ColliderRec& b) {
+    const btVector3& ha = a.passHalf;
+    const btVector3& hb = b.passHalf;
+    // a's sum was added up in the same order when the box was placed: the same number.
+    const btScalar room = 1e-4f * (a.passHalfSum + hb.x() + hb.y() + hb.z()) + 1e-5f;
+    const btMatrix3x3& axesA = a.passPose.getBasis();
+    const btMatrix3x3& axesB = b.passPose.getBasis();
+    const btVector3 d = b.passPose.getOrigin() - a.passPose.getOrigin();
     const btVector3 t = d * axesA;  // b's centre in a's frame
     // The common case first: something well inside a road block's trigger, say.
     auto within = [room](const btVector3& p, const btVector3& h) {
         return btFabs(p.x()) < h.x() - room && btFabs(p.y()) < h.y() - room &&
                btFabs(p.z()) < h.z() - room;
     };
-    if (a.axisAligned && b.axisAligned) {
+    if (a.passAxisAligned && b.passAxisAligned) {
         // Both square to the world axes (cars, the bike's zones): d is b's centre in either
         // frame, and the face axes give every gap the general test below would (its edge axes
         // repeat them), by the same sums.
@@ -701,23 +719,25 @@ bool samePose(const btTransform& x, const btTransform& y) {
            sameXyz(bx[1], by[1]) && sameXyz(bx[2], by[2]);
 }
 
-bool bulletBoxesOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b);
+bool bulletBoxesOverlap(const detail::ColliderRec& a, const detail::ColliderRec& b);
 
 }  // namespace
 
-bool PhysicsWorld::Impl::boxesOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b) {
-    if (!TestAabbAgainstAabb2(a.aabbMin, a.aabbMax, b.aabbMin, b.aabbMax)) return false;
+bool PhysicsWorld::Impl::boxesOverlap(const detail::PlacedBox& p, const detail::PlacedBox& q) {
+    // The caller's sweep has found their bounds overlapping.
+    const detail::ColliderRec& a = *p.rec;
+    const detail::ColliderRec& b = *q.rec;
     auto decide = [&] {
         const int clear = clearOverlap(a, b);
         return clear >= 0 ? clear == 1 : bulletBoxesOverlap(a, b);  // near touching: Bullet's
     };
     // A box that moved this step has no answer to reuse.
-    if (a.rec->changedPass == overlapPass || b.rec->changedPass == overlapPass) return decide();
+    if (a.changedPass == overlapPass || b.changedPass == overlapPass) return decide();
     // Two boxes that stand still (road blocks end to end, what lies on them) are asked the same
     // question every step: the answer from when they last moved still holds.
-    OverlapMemo& memo = overlapMemos[pairKey(a.rec->id, b.rec->id)];
+    OverlapMemo& memo = overlapMemos[pairKey(a.id, b.id)];
     memo.asked = overlapPass;
-    if (memo.pass == 0 || memo.pass < a.rec->changedPass || memo.pass < b.rec->changedPass) {
+    if (memo.pass == 0 || memo.pass < a.changedPass || memo.pass < b.changedPass) {
         memo.pass = overlapPass;
         memo.overlap = decide();
     }
@@ -726,11 +746,11 @@ bool PhysicsWorld::Impl::boxesOverlap(const detail::PlacedBox& a, const detail::
 
 namespace {
 
-bool bulletBoxesOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b) {
-    btBoxBoxDetector detector(a.shape, b.shape);
+bool bulletBoxesOverlap(const detail::ColliderRec& a, const detail::ColliderRec& b) {
+    btBoxBoxDetector detector(a.passShape, b.passShape);
     btDiscreteCollisionDetectorInterface::ClosestPointInput input;
-    input.m_transformA = a.pose;
-    input.m_transformB = b.pose;
+    input.m_transformA = a.passPose;
+    input.m_transformB = b.passPose;
     OverlapResult result;
     detector.getClosestPoints(input, result, nullptr);
     return result.overlap;
@@ -757,27 +777,32 @@ void PhysicsWorld::Impl::removeObject(btRigidBody& o) {
 
 void PhysicsWorld::Impl::placeAllBoxes() {
     placedBoxes.clear();
+    // `unwritten`: nothing was pushed into the collider's own object since the last pass, so its
+    // box is as that pass found it (spares comparing the poses of still boxes).
     auto add = [&](detail::ColliderRec& r, const btTransform& pose, const btBoxShape* shape,
-                   bool trigger) {
-        detail::PlacedBox& box = placedBoxes.emplace_back();
-        box.collider = r.owner;
-        box.rec = &r;
-        box.pose = pose;
-        box.shape = shape;
-        box.trigger = trigger;
-        const btVector3 half = shape->getHalfExtentsWithMargin();
-        if (r.changedPass == 0 || shape != r.passShape || !sameXyz(half, r.passHalf) ||
-            !samePose(pose, r.passPose)) {
+                   bool trigger, bool unwritten) {
+        const bool known = unwritten && r.changedPass != 0 && shape == r.passShape;
+        const btVector3 half = known ? r.passHalf : shape->getHalfExtentsWithMargin();
+        if (!known && (r.changedPass == 0 || shape != r.passShape || !sameXyz(half, r.passHalf) ||
+                       !samePose(pose, r.passPose))) {
             shape->getAabb(pose, r.passMin, r.passMax);
             r.passPose = pose;
             r.passHalf = half;
+            r.passHalfSum = half.x() + half.y() + half.z();
             r.passShape = shape;
             r.passAxisAligned = pose.getBasis() == btMatrix3x3::getIdentity();
             r.changedPass = overlapPass;
         }
-        box.axisAligned = r.passAxisAligned;
+        detail::PlacedBox& box = placedBoxes.emplace_back();
+        box.collider = r.owner;
+        box.rec = &r;
+        box.body = r.body;
+        box.object = &r.owner->gameObject();
         box.aabbMin = r.passMin;
         box.aabbMax = r.passMax;
+        box.id = r.id;
+        box.trigger = trigger;
+        box.active = r.owner->isActiveAndEnabled();
     };
     // Colliders with objects of their own: the triggers (outside Bullet's world) and the
     // bodiless solids (inside it).
@@ -786,7 +811,9 @@ void PhysicsWorld::Impl::placeAllBoxes() {
         if (!r.placed || !r.object) continue;
         const bool trigger = r.owner->isTrigger();
         if (!trigger && !r.object->getBroadphaseHandle()) continue;
-        add(r, r.object->getWorldTransform(), r.shape.get(), trigger);
+        add(r, r.object->getWorldTransform(), r.shape.get(), trigger,
+            r.passWrites == r.objectWrites);
+        r.passWrites = r.objectWrites;
     }
     // The solid boxes of bodies.
     for (const auto& bp : bodies) {
@@ -795,7 +822,7 @@ void PhysicsWorld::Impl::placeAllBoxes() {
         const btTransform& pose = b.body->getWorldTransform();
         for (std::size_t i = 0; i < b.children.size(); ++i) {
             add(*b.children[i], pose * b.compound->getChildTransform(static_cast<int>(i)),
-                b.children[i]->shape.get(), false);
+                b.children[i]->shape.get(), false, false);
         }
     }
 }
@@ -822,14 +849,16 @@ void PhysicsWorld::Impl::findTriggerPairs() {
                 p.aabbMin.y() > q.aabbMax.y() || q.aabbMin.y() > p.aabbMax.y()) {
                 continue;
             }
-            if (!mayMeet(*p.collider, *q.collider)) continue;
+            // mayMeet, from what placeAllBoxes noted (each box is a collider of its own).
+            if (!p.active || !q.active) continue;
+            if (p.body ? p.body == q.body : (!q.body && p.object == q.object)) continue;
             // Tested lower id first, so a pair is always asked the same way round.
-            const bool straight = p.collider->rec_->id < q.collider->rec_->id;
+            const bool straight = p.id < q.id;
             const detail::PlacedBox& a = straight ? p : q;
             const detail::PlacedBox& b = straight ? q : p;
             if (!boxesOverlap(a, b)) continue;
             detail::PairEntry e;
-            e.key = pairKey(a.collider->rec_->id, b.collider->rec_->id);
+            e.key = pairKey(a.id, b.id);
             e.a = a.collider;
             e.b = b.collider;
             triggerScratch.push_back(e);

@@ -50,7 +50,9 @@ void Rigidbody::settingsChanged() {
 }
 
 glm::vec3 Rigidbody::velocity() const {
-    return live(rec_) ? toGlm(rec_->body->getLinearVelocity()) : velocity_;
+    if (!live(rec_)) return velocity_;
+    world_->impl_->settleVelocity(*rec_);
+    return toGlm(rec_->body->getLinearVelocity());
 }
 
 void Rigidbody::setVelocity(const glm::vec3& v) {
@@ -61,7 +63,9 @@ void Rigidbody::setVelocity(const glm::vec3& v) {
 }
 
 glm::vec3 Rigidbody::angularVelocity() const {
-    return live(rec_) ? toGlm(rec_->body->getAngularVelocity()) : angularVelocity_;
+    if (!live(rec_)) return angularVelocity_;
+    world_->impl_->settleVelocity(*rec_);
+    return toGlm(rec_->body->getAngularVelocity());
 }
 
 void Rigidbody::setAngularVelocity(const glm::vec3& w) {

@@ -400,3 +400,59 @@ TEST_P(MovedGround, AFallingBoxLandsOnGroundMovedUnderIt) {
     EXPECT_EQ(hit->gameObject, &ground);
     EXPECT_NEAR(hit->distance, 5.0f, 1e-3f);
 }
+
+// A kinematic body without a solid box pairs with nothing, so its speed is worked out only when
+// asked; it must read exactly as that of a kinematic body with a solid box moved the same way.
+class Glider : public Component {
+  public:
+    void fixedUpdate() override {
+        ++step;
+        transform().translate({0.1f * step, 0.02f, 0.5f}, Space::World);
+        transform().rotate({0, 7.0f, 3.0f});
+    }
+    int step = 0;
+};
+
+TEST_F(Bodies, KinematicBodyWithoutASolidBoxReportsTheSameSpeedAsOneWithIt) {
+    auto& solid = box("solid", {0, 0, 0});
+    // In one place, so both moves round alike; kinematic bodies never push each other.
+    auto& bare = host.createObject("bare");
+    box("zone", {0, 0, 0}, glm::vec3(1.0f), true, &bare);  // a trigger is no solid box
+    Rigidbody& a = body(solid, true);
+    Rigidbody& b = body(bare, true);
+    solid.addComponent<Glider>();
+    bare.addComponent<Glider>();
+    auto same = [&](const char* when) {
+        const glm::vec3 va = a.velocity(), vb = b.velocity();
+        const glm::vec3 wa = a.angularVelocity(), wb = b.angularVelocity();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(va[i], vb[i]) << when << ", axis " << i;
+            EXPECT_EQ(wa[i], wb[i]) << when << ", axis " << i;
+        }
+    };
+    steps(1);
+    same("asked every step");
+    steps(1);
+    same("asked every step");
+    steps(4);
+    same("asked after steps nobody asked");
+    EXPECT_GT(b.velocity().z, 20.0f);
+    EXPECT_GT(glm::length(b.angularVelocity()), 1.0f);
+    // Stopping, getting a solid box, then turning dynamic all read the speed of the last move.
+    solid.getComponent<Glider>()->setEnabled(false);
+    bare.getComponent<Glider>()->setEnabled(false);
+    steps(1);
+    same("after a still step");
+    steps(1);
+    auto& shell = bare.addComponent<BoxCollider>();
+    shell.setSize({0.5f, 0.5f, 0.5f});
+    solid.getComponent<BoxCollider>()->setSize({0.5f, 0.5f, 0.5f});
+    same("after a box was added");
+    solid.getComponent<Glider>()->setEnabled(true);
+    bare.getComponent<Glider>()->setEnabled(true);
+    steps(2);
+    same("moving with a box");
+    a.setKinematic(false);
+    b.setKinematic(false);
+    same("turned dynamic");
+}
