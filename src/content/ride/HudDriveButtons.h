@@ -13,6 +13,8 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
 #include <cstdint>
@@ -67,11 +69,30 @@ class HudDriveButtons : public eng::Component {
         float x = 0, y = 0, width = 0, height = 0;  // the camera's pixel rectangle
         float distance = 0, viewShare = 0;
         std::vector<std::uint64_t> buttonVersions;  // 0 for an empty slot
-        bool operator==(const Placed&) const = default;
     };
-    Placed placedKey(eng::Camera& cam) const;
+    // True when the buttons were placed from this camera as it is now (compared field by
+    // field, without building a key).
+    bool stillPlaced(eng::Camera& cam) const;
+    // Writes down what the placement just made was made from.
+    void notePlaced(eng::Camera& cam);
     Placed placed_;
+    bool hasPlaced_ = false;
     eng::Ref<eng::Camera> placedCamera_;  // the camera of the last placement, while it lives
+
+    // Per slot: the parent's world-to-local matrix (the buttons share a parent that rarely
+    // moves), and the turn last given, so an unchanged turn is not written again.
+    struct SlotMemo {
+        eng::Ref<eng::GameObject> parent;  // whose inverse is kept (null: none kept)
+        std::uint64_t parentVersion = 0;
+        glm::mat4 parentInverse{1.0f};
+        bool turned = false;  // the fields below hold the last turn
+        bool turnedUnderParent = false;
+        eng::Ref<eng::GameObject> turnParent;
+        glm::quat facing{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat parentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    std::vector<SlotMemo> memos_;
     AfterLate late_;
     eng::FrameHost* joinedHost_ = nullptr;  // the host whose frame it joined
 };

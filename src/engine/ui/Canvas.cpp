@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace eng {
@@ -20,7 +21,8 @@ std::vector<Canvas*>& registry() {
 
 // Depth first, parents before children: the draw order. A nested canvas draws as part of its
 // parent.
-void walk(const GameObject& o, const std::function<void(Graphic&)>& f) {
+template <class F>
+void walk(const GameObject& o, F& f) {
     if (!o.activeInHierarchy()) return;
     for (const auto& c : o.components()) {
         if (c->isDestroyed() || !c->enabled()) continue;
@@ -44,6 +46,12 @@ Canvas::~Canvas() {
 
 std::vector<Canvas*> Canvas::allCanvases(const FrameHost* host) {
     std::vector<Canvas*> out;
+    allCanvases(host, out);
+    return out;
+}
+
+void Canvas::allCanvases(const FrameHost* host, std::vector<Canvas*>& out) {
+    out.clear();
     for (auto* c : registry()) {
         if (!c->isActiveAndEnabled()) continue;
         if (host && &c->host() != host) continue;
@@ -53,10 +61,10 @@ std::vector<Canvas*> Canvas::allCanvases(const FrameHost* host) {
         }
         if (!nested) out.push_back(c);
     }
+    if (out.size() < 2) return;
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
-    return out;
 }
 
 Camera* Canvas::eventCamera() const {
@@ -76,10 +84,20 @@ float Canvas::scaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return std::max(constantScale, 1e-4f);
     const Rect px = pixelRect();
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    const std::uint32_t key[5] = {std::bit_cast<std::uint32_t>(px.width),
+                                  std::bit_cast<std::uint32_t>(px.height),
+                                  std::bit_cast<std::uint32_t>(referenceResolution.x),
+                                  std::bit_cast<std::uint32_t>(referenceResolution.y),
+                                  std::bit_cast<std::uint32_t>(matchWidthOrHeight)};
+    if (scale_ != 0.0f && std::equal(std::begin(key), std::end(key), std::begin(scaleKey_)))
+        return scale_;
     const float lw = std::log2(std::max(px.width, 1.0f) / referenceResolution.x);
     const float lh = std::log2(std::max(px.height, 1.0f) / referenceResolution.y);
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(lw + (lh - lw) * m);
+    const float factor = std::exp2(lw + (lh - lw) * m);
+    std::copy(std::begin(key), std::end(key), std::begin(scaleKey_));
+    scale_ = factor;
+    return factor;
 }
 
 Rect Canvas::rootRect() const {
@@ -134,7 +152,53 @@ void Canvas::forEachGraphic(const std::function<void(Graphic&)>& f) const {
 }
 
 void Canvas::buildDrawList(DrawList2D& list) const {
-    forEachGraphic([&](Graphic& g) { g.populate(list, *this); });
+    auto draw = [&](Graphic& g) { g.populate(list, *this); };
+    walk(gameObject(), draw);
+}
+
+// The kept list answers for the walk while every object the walk would meet is the same object,
+// in the same place, with the same active state and the same children, and no graphic has been
+// made or freed since (a graphic added to an object, or one that left with its object). Enabled
+// and destroyed flags are read at each visit.
+const std::vector<Graphic*>& Canvas::keptGraphics() const {
+    if (!keptValid_ || keptLives_ != Graphic::lifeCount() || !walkUnchanged()) {
+        walked_.clear();
+        kept_.clear();
+        rebuildKept(gameObject(), 0, 0);
+        keptLives_ = Graphic::lifeCount();
+        keptValid_ = true;
+    }
+    return kept_;
+}
+
+bool Canvas::walkUnchanged() const {
+    // Parents come first, so an entry's parent has been checked (it is the same object, active,
+    // with as many children as before) before its children are looked up through it. An object
+    // is only read once it has been found among the live children of a checked parent: a freed
+    // one is never touched.
+    const std::size_t n = walked_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const WalkedObject& w = walked_[i];
+        const GameObject* o =
+            i == 0 ? &gameObject() : walked_[w.parent].object->children()[w.index];
+        if (o != w.object || o->activeInHierarchy() != w.active) return false;
+        if (w.active && o->children().size() != w.children) return false;
+    }
+    return n > 0;
+}
+
+void Canvas::rebuildKept(const GameObject& o, std::uint32_t parent, std::uint32_t index) const {
+    const bool active = o.activeInHierarchy();
+    const auto self = static_cast<std::uint32_t>(walked_.size());
+    walked_.push_back({&o, parent, index, static_cast<std::uint32_t>(o.children().size()), active});
+    if (!active) return;
+    for (const auto& c : o.components()) {
+        if (c->isDestroyed()) continue;
+        if (auto* g = componentCast<Graphic>(c.get())) kept_.push_back(g);
+    }
+    std::uint32_t i = 0;
+    for (const GameObject* child : o.children())
+        rebuildKept(*child, self, i++);
 }
 
 }  // namespace eng

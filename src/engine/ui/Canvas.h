@@ -9,17 +9,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Rect.h"
+#include "engine/ui/Graphic.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace eng {
 
 class FrameHost;
-class Graphic;
+class GameObject;
 
 // Where a canvas is drawn.
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
@@ -42,6 +44,8 @@ class Canvas : public Component {
 
     // The root canvases of `host` (all when null) on active objects, lowest sorting order first.
     static std::vector<Canvas*> allCanvases(const FrameHost* host = nullptr);
+    // The same into `out` (cleared first), so a caller asking every frame can keep its buffer.
+    static void allCanvases(const FrameHost* host, std::vector<Canvas*>& out);
 
     // Pixels per canvas unit (1 for world canvases, whose object scale does it).
     float scaleFactor() const;
@@ -63,6 +67,15 @@ class Canvas : public Component {
 
     // Calls `f` on every enabled graphic of active objects in draw order (bottom first).
     void forEachGraphic(const std::function<void(Graphic&)>& f) const;
+    // The same graphics in the same order, from a list kept while the objects below the canvas
+    // stay as they were (same children, same active states, no graphic made or freed), for
+    // callers that ask every frame. `f` must not change the objects below the canvas.
+    template <class F>
+    void forEachGraphicKept(F&& f) const {
+        for (Graphic* g : keptGraphics()) {
+            if (!g->isDestroyed() && g->enabled()) f(*g);
+        }
+    }
     // Appends the canvas's triangles to `list` in draw space.
     void buildDrawList(DrawList2D& list) const;
 
@@ -70,6 +83,32 @@ class Canvas : public Component {
     void onEnable() override;
     void onDisable() override;
     ~Canvas() override;
+
+  private:
+    // One object met by the draw-order walk, parents before children; an inactive one ends its
+    // branch. `parent` indexes the entry of its parent, `index` is its place among the parent's
+    // children.
+    struct WalkedObject {
+        const GameObject* object = nullptr;
+        std::uint32_t parent = 0;
+        std::uint32_t index = 0;
+        std::uint32_t children = 0;
+        bool active = false;
+    };
+    // Every graphic that is not destroyed on the active objects below, in draw order (enabled
+    // or not: the flag is read at each visit), rebuilt when the objects below have changed.
+    const std::vector<Graphic*>& keptGraphics() const;
+    bool walkUnchanged() const;
+    void rebuildKept(const GameObject& o, std::uint32_t parent, std::uint32_t index) const;
+    mutable std::vector<WalkedObject> walked_;
+    mutable std::vector<Graphic*> kept_;
+    mutable std::uint64_t keptLives_ = 0;
+    mutable bool keptValid_ = false;
+
+    // The last screen-size scale factor and the bits of what it was worked out from (pixel
+    // size, reference resolution, match): it takes logarithms, and layout asks for it often.
+    mutable std::uint32_t scaleKey_[5] = {};
+    mutable float scale_ = 0.0f;  // 0: nothing kept yet
 };
 
 }  // namespace eng

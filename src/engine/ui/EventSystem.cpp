@@ -23,8 +23,9 @@ std::vector<EventSystem*>& registry() {
 
 // Canvases in the order the pointer meets them: overlays, then camera canvases, then world
 // canvases; higher sorting order first; world canvases nearer the camera first.
-std::vector<Canvas*> pointerOrder(const FrameHost& host) {
-    auto canvases = Canvas::allCanvases(&host);
+void pointerOrder(const FrameHost& host, std::vector<Canvas*>& canvases) {
+    Canvas::allCanvases(&host, canvases);
+    if (canvases.size() < 2) return;
     auto rank = [](const Canvas* c) {
         switch (c->renderMode) {
             case CanvasRenderMode::ScreenSpaceOverlay:
@@ -46,7 +47,13 @@ std::vector<Canvas*> pointerOrder(const FrameHost& host) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
         return distance(a) < distance(b);
     });
-    return canvases;
+}
+
+// A raycast target that catches a canvas point.
+bool catches(const Graphic& g, glm::vec2 canvasPoint) {
+    if (!g.raycastTarget || g.color.a * g.tint().a <= 0.0f) return false;
+    const UiRect* r = g.rect();
+    return r && r->canvasRect().contains(canvasPoint);
 }
 }  // namespace
 
@@ -81,14 +88,14 @@ glm::vec2 EventSystem::toInputCoordinates(glm::vec2 p) {
 
 std::vector<Graphic*> EventSystem::raycastAll(glm::vec2 screen) const {
     std::vector<Graphic*> out;
-    for (Canvas* c : pointerOrder(host())) {
+    std::vector<Canvas*> canvases;
+    pointerOrder(host(), canvases);
+    for (Canvas* c : canvases) {
         glm::vec2 cp;
         if (!c->screenToCanvasPoint(screen, cp)) continue;
         std::vector<Graphic*> hits;
-        c->forEachGraphic([&](Graphic& g) {
-            if (!g.raycastTarget || g.color.a * g.tint().a <= 0.0f) return;
-            const UiRect* r = g.rect();
-            if (r && r->canvasRect().contains(cp)) hits.push_back(&g);
+        c->forEachGraphicKept([&](Graphic& g) {
+            if (catches(g, cp)) hits.push_back(&g);
         });
         // Drawn last is on top.
         out.insert(out.end(), hits.rbegin(), hits.rend());
@@ -96,10 +103,25 @@ std::vector<Graphic*> EventSystem::raycastAll(glm::vec2 screen) const {
     return out;
 }
 
+Graphic* EventSystem::topmostAt(glm::vec2 screen) const {
+    // The first of raycastAll, without the list: the last hit drawn on the first canvas hit.
+    pointerOrder(host(), canvases_);
+    for (Canvas* c : canvases_) {
+        glm::vec2 cp;
+        if (!c->screenToCanvasPoint(screen, cp)) continue;
+        Graphic* top = nullptr;
+        c->forEachGraphicKept([&](Graphic& g) {
+            if (catches(g, cp)) top = &g;
+        });
+        if (top) return top;
+    }
+    return nullptr;
+}
+
 Selectable* EventSystem::widgetAt(glm::vec2 screen) const {
-    auto hits = raycastAll(screen);
-    if (hits.empty()) return nullptr;
-    for (const GameObject* o = &hits.front()->gameObject(); o; o = o->parent()) {
+    Graphic* top = topmostAt(screen);
+    if (!top) return nullptr;
+    for (const GameObject* o = &top->gameObject(); o; o = o->parent()) {
         for (auto* s : o->getComponents<Selectable>()) {
             if (s->isActiveAndEnabled()) return s;
         }
@@ -109,7 +131,7 @@ Selectable* EventSystem::widgetAt(glm::vec2 screen) const {
 }
 
 bool EventSystem::isPointerOverUi(glm::vec2 screen) const {
-    return !raycastAll(screen).empty();
+    return topmostAt(screen) != nullptr;
 }
 
 void EventSystem::setSelected(Selectable* s) {
@@ -220,8 +242,7 @@ void EventSystem::submit() {
 void EventSystem::update() {
     ControlInput* in = input ? input : eng::current<ControlInput>();
     if (!in) return;
-    for (auto* s : Selectable::all(&host()))
-        s->setHovered(false);
+    Selectable::clearHovered(&host());
     // Copy: a handler may add or remove modules.
     auto comps = gameObject().components();
     for (auto& c : comps) {

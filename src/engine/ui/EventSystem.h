@@ -69,6 +69,10 @@ class EventSystem : public Component {
     ~EventSystem() override;
 
   private:
+    // The topmost raycast target under a window pixel, or null.
+    Graphic* topmostAt(glm::vec2 screen) const;
+    mutable std::vector<Canvas*> canvases_;  // topmostAt's buffer, kept between frames
+
     struct PointerState {
         Ref<Selectable> pressed;
         Ref<Selectable> hovered;

@@ -17,9 +17,13 @@ void PointerInputModule::process(EventSystem& events, ControlInput& input) {
 }
 
 void TouchInputModule::process(EventSystem& events, ControlInput& input) {
+    if (input.touches().empty()) return;
     bool pointerRunning = false;
-    for (auto* m : gameObject().getComponents<PointerInputModule>())
-        pointerRunning = pointerRunning || m->isActiveAndEnabled();
+    for (const auto& c : gameObject().components()) {
+        if (c->isDestroyed()) continue;
+        if (auto* m = componentCast<PointerInputModule>(c.get()))
+            pointerRunning = pointerRunning || m->isActiveAndEnabled();
+    }
     const glm::vec2 mouse = input.pointerPosition();
     for (const Touch& t : input.touches()) {
         // The mouse's own touch follows the pointer; the pointer module has it already.

@@ -24,6 +24,14 @@ std::vector<Selectable*> Selectable::all(const FrameHost* host) {
     return out;
 }
 
+void Selectable::clearHovered(const FrameHost* host) {
+    for (auto* s : registry()) {
+        if (!s->isActiveAndEnabled()) continue;
+        if (host && &s->host() != host) continue;
+        s->hovered_ = false;
+    }
+}
+
 bool Selectable::isInteractable() const {
     return interactable && isActiveAndEnabled();
 }

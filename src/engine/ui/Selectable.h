@@ -43,6 +43,8 @@ class Selectable : public Component {
 
     // Every enabled selectable on an active object (of `host` when given), in creation order.
     static std::vector<Selectable*> all(const FrameHost* host = nullptr);
+    // Takes the hover off every one of them (the event system does it before it looks again).
+    static void clearHovered(const FrameHost* host = nullptr);
 
     // Interactable, enabled and on an active object.
     bool isInteractable() const;
