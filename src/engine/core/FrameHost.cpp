@@ -164,12 +164,14 @@ void FrameHost::destroy(GameObject& object, double delay) {
         for (auto& c : o.components_)
             c->destroyed_ = true;
     });
+    ++componentsVersion_;
     destroyQueue_.push_back(object.weak_from_this());
 }
 
 void FrameHost::destroy(Component& component) {
     if (component.destroyed_) return;
     component.destroyed_ = true;
+    ++componentsVersion_;
     componentDestroyQueue_.push_back(component.weak_from_this());
 }
 
@@ -227,6 +229,7 @@ void FrameHost::updateActiveFlags(GameObject& o, bool parentActive) {
 
 void FrameHost::attached(GameObject& o, Component& c) {
     c.seq_ = nextSeq_++;
+    ++componentsVersion_;
     static constexpr unsigned bits[3] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
     for (int i = 0; i < 3; ++i) {
         if (c.hookMask_ & bits[i]) {
@@ -257,6 +260,7 @@ void FrameHost::refreshComponent(Component& c) {
     bool should = c.isActiveAndEnabled();
     if (should && !c.enableNotified_) {
         c.enableNotified_ = true;
+        ++activationVersion_;
         guarded(c, "onEnable", [&] { c.onEnable(); });
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
@@ -264,6 +268,7 @@ void FrameHost::refreshComponent(Component& c) {
         }
     } else if (!should && c.enableNotified_) {
         c.enableNotified_ = false;
+        ++activationVersion_;
         guarded(c, "onDisable", [&] { c.onDisable(); });
     }
 }
@@ -648,6 +653,7 @@ void FrameHost::removeComponentNow(Component& c) {
     auto keep = c.shared_from_this();
     if (c.enableNotified_) {
         c.enableNotified_ = false;
+        ++activationVersion_;
         guarded(c, "onDisable", [&] { c.onDisable(); });
     }
     if (c.awoken_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
@@ -661,6 +667,7 @@ void FrameHost::removeComponentNow(Component& c) {
         }
     }
     std::erase_if(o.components_, [&](const auto& p) { return p.get() == &c; });
+    ++componentsVersion_;
 }
 
 void FrameHost::destroyNow(GameObject& root) {
@@ -675,12 +682,14 @@ void FrameHost::destroyNow(GameObject& root) {
         for (auto& c : o->components_)
             c->destroyed_ = true;
     }
+    ++componentsVersion_;
     // Deactivation and destroy hooks, parents first.
     for (auto* o : tree) {
         auto comps = o->components_;
         for (auto& c : comps) {
             if (c->enableNotified_) {
                 c->enableNotified_ = false;
+                ++activationVersion_;
                 guarded(*c, "onDisable", [&] { c->onDisable(); });
             }
         }

@@ -123,6 +123,12 @@ class FrameHost {
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
     // Number of objects in the scene that are not marked for destruction.
     std::size_t liveObjectCount() const;
+    // Changes whenever a component joins an object of this host, or is marked for destruction
+    // or leaves (so a cache of which objects carry which components knows to look again).
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
+    // Changes whenever a component of this host is switched on or off in the scene (its onEnable
+    // or onDisable runs), so lists of enabled components can be kept until then.
+    std::uint64_t activationVersion() const { return activationVersion_; }
 
     // ---- clocks ----
     Clock& clock() { return clock_; }
@@ -222,6 +228,8 @@ class FrameHost {
     std::uint64_t nextTimerSeq_ = 1;
     RoutineId nextRoutineId_ = 1;
     std::uint64_t errorCount_ = 0;
+    std::uint64_t componentsVersion_ = 1;
+    std::uint64_t activationVersion_ = 1;
     bool inEndOfFrame_ = false;
     int drawDepth_ = 0;
     bool anyRemoved_ = false;

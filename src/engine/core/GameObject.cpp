@@ -13,16 +13,33 @@ namespace eng {
 
 // ---------------------------------------------------------------- Transform
 
-void Transform::markDirty() {
-    if (dirty_) return;  // descendants are already dirty too
+void Transform::markDirty(Stale what) {
+    if (dirty_) {
+        stale_ |= what;
+        return;  // descendants are already dirty too, with everything to redo
+    }
     dirty_ = true;
+    stale_ = what;
     ++version_;
     for (auto* child : owner_.children_)
-        child->transform_.markDirty();
+        child->transform_.markDirty(kStaleAll);
 }
 
 void Transform::refresh() const {
     if (!dirty_) return;
+    if (stale_ == kStalePosition) {
+        // Only the local position moved, and nothing above (that marks everything): the rest of
+        // the matrix and the world rotation still hold. Same sums as the full product below.
+        if (auto* p = owner_.parent_) {
+            const glm::mat4& m = p->transform_.localToWorld();
+            world_[3] =
+                m[0] * localPosition_.x + m[1] * localPosition_.y + m[2] * localPosition_.z + m[3];
+        } else {
+            world_[3] = glm::vec4(localPosition_, 1.0f);
+        }
+        dirty_ = false;
+        return;
+    }
     // Translation * rotation * scale, written out: the same numbers as multiplying the three
     // matrices, without the products by 0 and 1 (this runs for everything that moves).
     const glm::mat3 r = glm::mat3_cast(localRotation_);
@@ -50,7 +67,7 @@ std::uint64_t Transform::version() const {
 
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
-    markDirty();
+    markDirty(kStalePosition);
 }
 void Transform::setLocalRotation(const glm::quat& r) {
     localRotation_ = glm::normalize(r);
@@ -71,11 +88,15 @@ const glm::mat4& Transform::localToWorld() const {
     refresh();
     return world_;
 }
+// A root's world pose is its local one (the matrix holds the same numbers), so reading it needs
+// no refresh: the many "read, change, read again" moves of a frame then build the matrix once.
 glm::vec3 Transform::position() const {
+    if (!owner_.parent_) return localPosition_;
     refresh();
     return glm::vec3(world_[3]);
 }
 glm::quat Transform::rotation() const {
+    if (!owner_.parent_) return localRotation_;
     refresh();
     return worldRotation_;
 }

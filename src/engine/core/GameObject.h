@@ -71,7 +71,10 @@ class Transform {
 
   private:
     friend class GameObject;
-    void markDirty();
+    // What a refresh has to redo: only the matrix's position column, or everything (rotation,
+    // scale, parent or anything above changed).
+    enum Stale : std::uint8_t { kStalePosition = 1, kStaleAll = 3 };
+    void markDirty(Stale what = kStaleAll);
     void refresh() const;
 
     GameObject& owner_;
@@ -81,6 +84,7 @@ class Transform {
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
+    mutable std::uint8_t stale_ = kStaleAll;  // while dirty: what changed since the last refresh
     mutable std::uint64_t version_ = 1;
 };
 

@@ -5,7 +5,9 @@
 #include <glm/mat3x3.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace eng::math {
 
@@ -45,11 +47,62 @@ glm::quat angleAxis(float degrees, glm::vec3 axis) {
     return glm::angleAxis(glm::radians(degrees), axis / std::sqrt(lenSq));
 }
 
-glm::quat euler(glm::vec3 degrees) {
+namespace {
+
+// The bits of +0.0f: a turn about one axis leaves the other two angles at exactly this.
+bool isPlusZero(float v) {
+    return std::bit_cast<std::uint32_t>(v) == 0u;
+}
+
+}  // namespace
+
+namespace {
+
+// qY * qX * qZ in full.
+[[gnu::noinline]] glm::quat eulerProduct(glm::vec3 degrees) {
     const glm::quat qx = glm::angleAxis(glm::radians(degrees.x), glm::vec3(1, 0, 0));
     const glm::quat qy = glm::angleAxis(glm::radians(degrees.y), glm::vec3(0, 1, 0));
     const glm::quat qz = glm::angleAxis(glm::radians(degrees.z), glm::vec3(0, 0, 1));
     return qy * qx * qz;
+}
+
+}  // namespace
+
+glm::quat euler(glm::vec3 degrees) {
+    // A turn about one axis only (a wheel rolling, a coin spinning: most calls) needs one sine and
+    // cosine. With the other two angles +0 the products come to exactly (cos, sin on that axis,
+    // +0 elsewhere), so the result is the same to the bit as the full product, which still takes
+    // the rest: two or more turns, non-finite angles, -0, and halves whose sine or cosine is 0.
+    const bool x0 = isPlusZero(degrees.x), y0 = isPlusZero(degrees.y), z0 = isPlusZero(degrees.z);
+    if (int(x0) + int(y0) + int(z0) == 2) {
+        const float d = x0 ? (y0 ? degrees.z : degrees.y) : degrees.x;
+        if (std::isfinite(d)) {
+            // The same turn comes back frame after frame (a spin rate times a fixed step), so the
+            // last sine and cosine of each axis are kept; d is never +0 here, the empty key.
+            struct Last {
+                std::uint32_t key[3] = {0, 0, 0};
+                float s[3] = {0, 0, 0};
+                float c[3] = {0, 0, 0};
+            };
+            thread_local Last last;
+            const int axis = x0 ? (y0 ? 2 : 1) : 0;
+            const std::uint32_t key = std::bit_cast<std::uint32_t>(d);
+            if (last.key[axis] != key) {
+                const float half = glm::radians(d) * 0.5f;
+                last.s[axis] = std::sin(half);
+                last.c[axis] = std::cos(half);
+                last.key[axis] = key;
+            }
+            const float s = last.s[axis];
+            const float c = last.c[axis];
+            if (s != 0.0f && c != 0.0f) {
+                if (!x0) return glm::quat(c, s, 0.0f, 0.0f);
+                if (!y0) return glm::quat(c, 0.0f, s, 0.0f);
+                return glm::quat(c, 0.0f, 0.0f, s);
+            }
+        }
+    }
+    return eulerProduct(degrees);
 }
 
 glm::vec3 eulerAngles(glm::quat q) {

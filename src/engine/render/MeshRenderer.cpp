@@ -13,6 +13,7 @@ std::vector<MeshRenderer*>& registry() {
     static std::vector<MeshRenderer*> list;
     return list;
 }
+std::uint64_t gListVersion = 1;
 const std::shared_ptr<Material> kNoMaterial;
 }  // namespace
 
@@ -30,6 +31,10 @@ std::vector<MeshRenderer*> MeshRenderer::all(const FrameHost* host) {
         out.push_back(r);
     }
     return out;
+}
+
+std::uint64_t MeshRenderer::listVersion() {
+    return gListVersion;
 }
 
 void MeshRenderer::setMesh(std::shared_ptr<Mesh> mesh) {
@@ -78,16 +83,19 @@ bool MeshRenderer::isVisible() const {
 void MeshRenderer::onEnable() {
     auto& r = registry();
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+    ++gListVersion;
 }
 
 void MeshRenderer::onDisable() {
     // Leaving quietly: pooled objects that are switched off get no invisible hook.
     visible_ = false;
     std::erase(registry(), this);
+    ++gListVersion;
 }
 
 MeshRenderer::~MeshRenderer() {
     std::erase(registry(), this);
+    ++gListVersion;
 }
 
 }  // namespace eng

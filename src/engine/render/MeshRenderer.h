@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,8 @@ class MeshRenderer : public Component {
 
     // Every enabled renderer on an active object (of `host` when given), in creation order.
     static std::vector<MeshRenderer*> all(const FrameHost* host = nullptr);
+    // Changes whenever a renderer joins or leaves that list (enabled, disabled, destroyed).
+    static std::uint64_t listVersion();
 
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
     // Replaces the mesh.

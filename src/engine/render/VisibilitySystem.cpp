@@ -18,17 +18,16 @@ VisibilitySystem::~VisibilitySystem() {
     host_.removeSystem(this);
 }
 
-void VisibilitySystem::afterLateUpdate() {
-    std::vector<Frustum> views;
-    for (auto* cam : Camera::allCameras(&host_))
-        views.emplace_back(cam->viewProjection());
-
-    struct Change {
-        std::weak_ptr<GameObject> object;
-        bool visible;
-    };
-    std::vector<Change> changes;
-    std::size_t count = 0;
+void VisibilitySystem::refreshTracked() {
+    const std::uint64_t listVersion = MeshRenderer::listVersion();
+    const std::uint64_t componentsVersion = host_.componentsVersion();
+    if (trackedValid_ && listVersion == trackedListVersion_ &&
+        componentsVersion == trackedComponentsVersion_)
+        return;
+    trackedValid_ = true;
+    trackedListVersion_ = listVersion;
+    trackedComponentsVersion_ = componentsVersion;
+    tracked_.clear();
     for (auto* r : MeshRenderer::all(&host_)) {
         bool heard = false;
         for (const auto& c : r->gameObject().components()) {
@@ -45,10 +44,37 @@ void VisibilitySystem::afterLateUpdate() {
             r->tracked_ = true;
             r->visible_ = false;
         }
+        tracked_.push_back(r);
+    }
+}
+
+void VisibilitySystem::afterLateUpdate() {
+    // Which renderers are checked changes only when renderers or components come and go, so the
+    // list is kept between frames (a headless ride spent most of this pass rebuilding it).
+    refreshTracked();
+
+    views_.clear();
+    if (!tracked_.empty()) {
+        // The enabled cameras change only when components are switched on or off or leave.
+        const std::uint64_t cv = host_.componentsVersion(), av = host_.activationVersion();
+        if (!camerasValid_ || cv != camerasComponentsVersion_ || av != camerasActivationVersion_) {
+            cameras_ = Camera::allCameras(&host_);
+            camerasValid_ = true;
+            camerasComponentsVersion_ = cv;
+            camerasActivationVersion_ = av;
+        }
+        for (auto* cam : cameras_)
+            views_.emplace_back(cam->viewProjection());
+    }
+
+    std::vector<Change> changes;
+    changes.swap(changes_);  // reuses the storage; a hook that runs a pass gets its own
+    std::size_t count = 0;
+    for (auto* r : tracked_) {
         bool seen = false;
         if (r->mesh()) {
             const Bounds& b = r->worldBounds();
-            for (const auto& f : views) {
+            for (const auto& f : views_) {
                 if (f.intersects(b)) {
                     seen = true;
                     break;
@@ -77,6 +103,8 @@ void VisibilitySystem::afterLateUpdate() {
             }
         }
     }
+    changes.clear();
+    if (changes_.empty()) changes_.swap(changes);
 }
 
 bool VisibilitySystem::seenNow(const MeshRenderer& r) {

@@ -5,13 +5,20 @@
 // a renderer that is disabled or whose object is switched off leaves without a hook. Only
 // renderers whose object has a component overriding one of the hooks are checked (headless
 // rides spend their frames here otherwise); one that gains such a component starts unseen.
+// Which renderers are checked, and the cameras, are kept between frames and looked up again only
+// when renderers or components come, go, or are switched on or off.
 
 #include "engine/core/FrameHost.h"
+#include "engine/render/Frustum.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace eng {
 
+class Camera;
 class MeshRenderer;
 
 class VisibilitySystem : public FrameSystem {
@@ -31,8 +38,27 @@ class VisibilitySystem : public FrameSystem {
     static bool seenNow(const MeshRenderer& renderer);
 
   private:
+    // Brings the list of checked renderers up to date when a renderer joined or left the list, or
+    // a component joined or left an object of the host; else the last list still holds.
+    void refreshTracked();
+
+    struct Change {
+        std::weak_ptr<GameObject> object;
+        bool visible;
+    };
+
     FrameHost& host_;
     std::size_t visibleCount_ = 0;
+    std::vector<MeshRenderer*> tracked_;  // renderers whose objects hear the hooks, list order
+    std::uint64_t trackedListVersion_ = 0;
+    std::uint64_t trackedComponentsVersion_ = 0;
+    bool trackedValid_ = false;
+    std::vector<Camera*> cameras_;  // the host's enabled cameras, kept like the renderers
+    std::uint64_t camerasComponentsVersion_ = 0;
+    std::uint64_t camerasActivationVersion_ = 0;
+    bool camerasValid_ = false;
+    std::vector<Frustum> views_;  // kept between frames for their storage
+    std::vector<Change> changes_;
 };
 
 }  // namespace eng

@@ -7,6 +7,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <ostream>
 #include <random>
 
@@ -58,6 +60,48 @@ INSTANTIATE_TEST_SUITE_P(Table, EulerOrderTest,
                                            TurnCase{{90, 0, 90}, kRight, kForward},  // Z before X
                                            TurnCase{{0, -90, 0}, kForward, -kRight},
                                            TurnCase{{0, 180, 0}, kRight, -kRight}));
+
+// euler() as three axis turns multiplied out: the one-axis shortcut must give these very bits, or
+// a seeded ride (coins and wheels turn about one axis every frame) would drift from its replay.
+glm::quat eulerByProducts(glm::vec3 d) {
+    const glm::quat qx = glm::angleAxis(glm::radians(d.x), glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(glm::radians(d.y), glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(glm::radians(d.z), glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+bool sameBits(glm::quat a, glm::quat b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(EulerTest, OneAxisTurnsMatchTheFullProductToTheBit) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float angles[] = {1.0f,   -1.0f,  3.0f,   -0.75f, 90.0f,  180.0f,  -180.0f,
+                            270.0f, 359.9f, 360.0f, 720.0f, 1e-30f, -1e-30f, 1e-45f,
+                            4.7e5f, -1e9f,  3e38f,  -0.0f,  0.0f,   inf,     -inf};
+    const float others[] = {0.0f, -0.0f, 2.0f};
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float a : angles) {
+            for (float o : others) {
+                glm::vec3 d(o);
+                d[axis] = a;
+                const glm::quat got = euler(d), want = eulerByProducts(d);
+                EXPECT_TRUE(sameBits(got, want) || (std::isnan(got.w) && std::isnan(want.w)))
+                    << "axis " << axis << " angle " << a << " others " << o;
+            }
+        }
+    }
+    // Random turns about each axis, the way a frame's spin step varies.
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> deg(-2000.0f, 2000.0f);
+    for (int i = 0; i < 30000; ++i) {
+        glm::vec3 d(0.0f);
+        d[i % 3] = deg(rng);
+        ASSERT_TRUE(sameBits(euler(d), eulerByProducts(d))) << d[i % 3];
+    }
+    EXPECT_TRUE(std::isnan(euler({nan, 0, 0}).w));
+}
 
 TEST(EulerAnglesTest, RoundTripsAwayFromThePoles) {
     for (float x = -85; x <= 85; x += 17)

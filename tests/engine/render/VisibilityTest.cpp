@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -153,6 +156,154 @@ TEST_F(Visibility, DisabledRendererLeavesWithoutAHookAndComesBackWithOne) {
     b.setActive(true);
     frame();
     EXPECT_EQ(log_, (std::vector<std::string>{"box visible", "box visible"}));
+}
+
+// The pass keeps its list of checked renderers between frames; each case changes what the list
+// holds in one way and checks that the hooks still come as they would from a fresh look.
+struct Scene {
+    FrameHost& host;
+    std::vector<std::string>& log;
+    GameObject& box;    // a renderer and a probe, in view at (0, 0, 10) once the case starts
+    GameObject& other;  // an empty object at the origin, active
+    MeshRenderer& renderer() const { return *box.getComponent<MeshRenderer>(); }
+};
+
+struct CacheStep {
+    std::function<void(Scene&)> act;
+    std::vector<std::string> logAfter;  // the whole log after the step and two frames
+};
+
+struct CacheCase {
+    const char* name;
+    std::vector<CacheStep> steps;
+};
+
+void PrintTo(const CacheCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void moveOut(Scene& s) {
+    s.box.transform().setPosition({0, 0, -10});
+}
+void moveIn(Scene& s) {
+    s.box.transform().setPosition({0, 0, 10});
+}
+std::vector<std::string> lines(std::initializer_list<const char*> l) {
+    return {l.begin(), l.end()};
+}
+
+class VisibilityCache : public Visibility, public ::testing::WithParamInterface<CacheCase> {};
+
+TEST_P(VisibilityCache, HooksFollowRenderersAndListenersAsTheyChange) {
+    camera("cam", {0, 0, 0});
+    GameObject& b = box("box", {0, 0, 10});
+    GameObject& o = host_.createObject("other");
+    Scene scene{host_, log_, b, o};
+    frame();
+    ASSERT_EQ(log_, lines({"box visible"}));
+    int n = 0;
+    for (const auto& step : GetParam().steps) {
+        step.act(scene);
+        frame();
+        frame();
+        EXPECT_EQ(log_, step.logAfter) << "after step " << n;
+        ++n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VisibilityCache,
+    ::testing::Values(
+        CacheCase{"RendererDisabledAndEnabled",
+                  {{[](Scene& s) { s.renderer().setEnabled(false); }, lines({"box visible"})},
+                   {moveOut, lines({"box visible"})},
+                   {moveIn, lines({"box visible"})},
+                   {[](Scene& s) { s.renderer().setEnabled(true); },
+                    lines({"box visible", "box visible"})}}},
+        CacheCase{"RendererDestroyedThenANewOneAdded",
+                  {{[](Scene& s) { s.host.destroy(s.renderer()); }, lines({"box visible"})},
+                   {moveOut, lines({"box visible"})},
+                   {moveIn, lines({"box visible"})},
+                   {[](Scene& s) {
+                        s.box.addComponent<MeshRenderer>(MeshBuilder::box(),
+                                                         std::make_shared<Material>());
+                    },
+                    lines({"box visible", "box visible"})}}},
+        CacheCase{"ListenerAddedLaterStartsUnseen",
+                  {{[](Scene& s) {
+                        s.other.transform().setPosition({0, 0, 20});
+                        s.other.addComponent<MeshRenderer>(MeshBuilder::box(),
+                                                           std::make_shared<Material>());
+                    },
+                    lines({"box visible"})},
+                   {[](Scene& s) { s.other.addComponent<VisibilityProbe>().log = &s.log; },
+                    lines({"box visible", "other visible"})},
+                   {[](Scene& s) {
+                        s.other.transform().setPosition({0, 0, -20});
+                    },
+                    lines({"box visible", "other visible", "other invisible"})}}},
+        CacheCase{"LastListenerDestroyedStopsTheHooks",
+                  {{[](Scene& s) {
+                        s.host.destroy(*s.box.getComponent<VisibilityProbe>());
+                        s.box.addComponent<VisibilityProbe>().log = &s.log;  // a second one
+                    },
+                    // The second listener joins a renderer already seen: no new hook.
+                    lines({"box visible"})},
+                   {moveOut, lines({"box visible", "box invisible"})},
+                   {[](Scene& s) { s.host.destroy(*s.box.getComponent<VisibilityProbe>()); },
+                    lines({"box visible", "box invisible"})},
+                   {moveIn, lines({"box visible", "box invisible"})}}},
+        CacheCase{"ParentMovedCarriesTheChild",
+                  {{[](Scene& s) {
+                        s.box.setParent(&s.other, true);
+                        s.other.transform().setPosition({0, 0, -20});
+                    },
+                    lines({"box visible", "box invisible"})},
+                   {[](Scene& s) {
+                        s.other.transform().setPosition({0, 0, 0});
+                    },
+                    lines({"box visible", "box invisible", "box visible"})},
+                   {[](Scene& s) {
+                        s.other.transform().setEulerAngles({0, 180, 0});
+                    },
+                    lines({"box visible", "box invisible", "box visible", "box invisible"})}}},
+        CacheCase{"ReparentedUnderAnInactiveParentAndBack",
+                  {{[](Scene& s) {
+                        s.other.setActive(false);
+                        s.box.setParent(&s.other, true);
+                    },
+                    lines({"box visible"})},
+                   {[](Scene& s) { s.box.setParent(nullptr, true); },
+                    lines({"box visible", "box visible"})},
+                   {[](Scene& s) {
+                        s.box.setParent(&s.other, true);
+                        s.other.setActive(true);
+                    },
+                    lines({"box visible", "box visible", "box visible"})}}},
+        CacheCase{"ObjectDestroyedWhileAnotherJoins",
+                  {{[](Scene& s) {
+                        auto& late = s.host.createObject("late");
+                        late.transform().setPosition({0, 0, 30});
+                        late.addComponent<MeshRenderer>(MeshBuilder::box(),
+                                                        std::make_shared<Material>());
+                        late.addComponent<VisibilityProbe>().log = &s.log;
+                        s.host.destroy(s.box);
+                    },
+                    lines({"box visible", "late visible"})}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// isVisible() of a renderer nobody listens to is worked out when asked, so it follows the
+// object even though the frame's pass skips it.
+TEST_F(Visibility, UnheardRendererAnswersForNow) {
+    camera("cam", {0, 0, 0});
+    auto& o = host_.createObject("plain");
+    o.transform().setPosition({0, 0, 10});
+    auto& r = o.addComponent<MeshRenderer>(MeshBuilder::box(), std::make_shared<Material>());
+    frame();
+    EXPECT_TRUE(r.isVisible());
+    o.transform().setPosition({0, 0, -10});
+    EXPECT_FALSE(r.isVisible());
+    EXPECT_EQ(visibility_.visibleCount(), 0u);
 }
 
 }  // namespace
