@@ -471,11 +471,13 @@ eng::Template coinGroupTemplate(int kind, const WorldMaterials& mats) {
         for (const vec3& p : layout) {
             auto& coin = child(group, "Coin" + std::to_string(n++), p);
             coin.setTag("coin");
-            draw(coin, coinMesh, mats.gold);
             trigger(coin, {0.0f, 0.0f, 0.0f}, {1.6f, 2.6f, 1.6f});
             coin.addComponent<game::coinControl>();
-            auto& spin = coin.addComponent<WorldSpin>();
-            spin.degreesPerSecond = 200.0f;
+            // Only the model spins: the trigger box stays square to the road, so a coin is
+            // caught the same way whatever its turn (and its box need not be placed again).
+            auto& model = child(coin, "Model", {});
+            draw(model, coinMesh, mats.gold);
+            model.addComponent<WorldSpin>().degreesPerSecond = 200.0f;
         }
         return group;
     };
@@ -486,15 +488,23 @@ eng::Template coinGroupTemplate(int kind, const WorldMaterials& mats) {
 eng::Template pickupTemplate(std::string name, std::string tag, std::shared_ptr<eng::Mesh> model,
                              float height, vec4 ringColor, bool spins, const WorldMaterials& mats) {
     auto ring = WorldMeshes::pickupRing(1.4f, ringColor, 0.05f - height);
+    // The pickup leaves once this unseen box around the model (and its bob) and the ring is
+    // out of view; the model spins and bobs on a child of its own, the trigger stays still.
+    eng::Bounds all = model->bounds();
+    all.encapsulate(ring->bounds());
+    auto marker = WorldMeshes::boundsMarker(all.min() - vec3(0.0f, 0.3f, 0.0f),
+                                            all.max() + vec3(0.0f, 0.3f, 0.0f));
     return [=](eng::FrameHost& h) -> GameObject& {
         auto& o = h.createObject(name);
         o.setTag(tag);
-        draw(o, model, mats.plain);
+        draw(o, marker, mats.plain);
         trigger(o, {0.0f, 1.2f - height, 0.0f}, {2.6f, 3.0f, 2.6f});
+        auto& shown = child(o, "Model", {});
+        draw(shown, model, mats.plain);
         draw(child(o, "Ring", {}), ring, mats.glow);
         o.addComponent<game::Destroyer>();
         if (spins) {
-            auto& spin = o.addComponent<WorldSpin>();
+            auto& spin = shown.addComponent<WorldSpin>();
             spin.degreesPerSecond = 120.0f;
             spin.bobHeight = 0.25f;
             spin.bobRate = 3.0f;
