@@ -111,14 +111,33 @@ void UIControl::update() {
     turnNeedle();
 }
 
+namespace {
+
+// Writes `label` from `figure`, formatting only when the figure or the label changed since.
+template <class Format>
+void showFigure(eng::Label* label, long figure, auto& shown, Format format) {
+    if (!label) return;
+    if (!shown.valid || shown.figure != figure || label->text != shown.text) {
+        shown.figure = figure;
+        shown.text = format();
+        shown.valid = true;
+    }
+    label->text = shown.text;
+}
+
+}  // namespace
+
 void UIControl::drawReadouts() {
     const float fuel = playerBIKEControl::bikeFuel;
     if (auto* slider = fuelSlider.get()) slider->setValue(fuel, false);
-    if (auto* label = txtFuel.get()) label->text = HudText::whole(fuel);
-    if (auto* label = txtScore.get()) label->text = std::to_string(GamePlayController::score);
-    if (auto* label = txtDistance.get())
-        label->text = HudText::kilometres(GamePlayController::distanceTravelled);
-    if (auto* label = txtSpeed.get()) label->text = std::to_string(GamePlayController::speed);
+    const long fuelWhole = HudText::roundEven(fuel);
+    showFigure(txtFuel.get(), fuelWhole, fuelShown_, [&] { return std::to_string(fuelWhole); });
+    const int score = GamePlayController::score, metres = GamePlayController::distanceTravelled;
+    const int speed = GamePlayController::speed;
+    showFigure(txtScore.get(), score, scoreShown_, [&] { return std::to_string(score); });
+    showFigure(txtDistance.get(), metres, distanceShown_,
+               [&] { return HudText::kilometres(metres); });
+    showFigure(txtSpeed.get(), speed, speedShown_, [&] { return std::to_string(speed); });
     if (GamePlayController::isGameEnded) {
         for (auto* label : {txtScore.get(), txtDistance.get(), txtSpeed.get()}) {
             if (label) label->text.clear();

@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -127,6 +128,15 @@ class UIControl : public eng::Component {
     bool nitrousKeyHeld_ = false;
     bool brakeKeyHeld_ = false;
     bool spaceHeld_ = false;
+
+    // A read-out label and the figure its text was last written from: the text is formatted
+    // again only when the figure changed or something else wrote the label meanwhile.
+    struct Shown {
+        long figure = 0;
+        std::string text;
+        bool valid = false;
+    };
+    Shown fuelShown_, scoreShown_, distanceShown_, speedShown_;
 };
 
 }  // namespace game
