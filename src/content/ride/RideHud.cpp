@@ -72,6 +72,7 @@ eng::MeshRenderer& driveButton(eng::FrameHost& host, eng::GameObject& parent,
     auto& box = o.addComponent<eng::BoxCollider>();
     box.setSize({1.0f, 1.0f, 0.05f});
     box.setTrigger(true);  // found by rays, pushes nothing
+    box.setRayOnly(true);  // and floats in front of the camera, overlapping nothing it cares about
     auto& text = host.createObject(name + "Text", &o);
     text.transform().setLocalPosition({0.0f, 0.0f, -0.02f});
     auto& mesh = text.addComponent<eng::TextMesh3D>();

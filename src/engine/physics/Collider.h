@@ -25,6 +25,10 @@ class Collider : public Component {
     bool isTrigger() const { return trigger_; }
     // Turns the collider into a trigger or back into a solid; takes effect at once.
     void setTrigger(bool on);
+    // A trigger only rays look for (a button hung in the world): it takes part in no trigger
+    // pair, so it reports no overlaps and the overlap pass never places it.
+    bool isRayOnly() const { return rayOnly_; }
+    void setRayOnly(bool on) { rayOnly_ = on; }
 
     // The body this collider belongs to (on its object or the nearest ancestor), or null.
     Rigidbody* attachedRigidbody() const;
@@ -43,6 +47,7 @@ class Collider : public Component {
     friend struct detail::ColliderRec;
 
     bool trigger_ = false;
+    bool rayOnly_ = false;
     PhysicsWorld* world_ = nullptr;
     detail::ColliderRec* rec_ = nullptr;
 };

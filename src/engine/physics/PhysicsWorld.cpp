@@ -810,6 +810,7 @@ void PhysicsWorld::Impl::placeAllBoxes() {
         detail::ColliderRec& r = *rp;
         if (!r.placed || !r.object) continue;
         const bool trigger = r.owner->isTrigger();
+        if (trigger && r.owner->isRayOnly()) continue;
         if (!trigger && !r.object->getBroadphaseHandle()) continue;
         add(r, r.object->getWorldTransform(), r.shape.get(), trigger,
             r.passWrites == r.objectWrites);

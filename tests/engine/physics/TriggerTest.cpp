@@ -2,6 +2,7 @@
 
 using namespace eng;
 using namespace eng::test;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
@@ -104,6 +105,35 @@ TEST_F(Triggers, TwoTriggersAndTwoBodilessBoxesReportOverlaps) {
     steps(5);
     EXPECT_EQ(log("enter").size(), 6u) << "enter is reported once per overlap";
     EXPECT_EQ(world.triggerPairCount(), 3u);
+}
+
+// A button hung in the world is found by rays but overlaps nothing, even when it is moved
+// into a trigger, a solid and a body; switched back it meets them in the next step.
+TEST_F(Triggers, ARayOnlyTriggerMeetsNothingButRaysFindIt) {
+    auto& zone = box("zone", {0, 0, 10}, glm::vec3(4.0f), true);
+    zone.addComponent<Probe>();
+    auto& car = box("car", {0, 0, 10}, {2, 1.5f, 4});
+    body(car, true);
+    car.addComponent<Probe>();
+    auto& button = box("button", {0, 0, 0}, {1, 1, 0.05f}, true);
+    auto& collider = *button.getComponent<BoxCollider>();
+    collider.setRayOnly(true);
+    button.addComponent<Probe>();
+    steps(1);
+    button.transform().setPosition({0, 0, 10});
+    steps(3);
+    EXPECT_THAT(log("enter"), UnorderedElementsAre("1 zone<-car", "1 car<-zone"));
+    world.syncTransforms();
+    std::vector<std::string> hit;
+    for (const auto& h : world.raycastAll({0, 0, 5}, {0, 0, 1}, 100, true))
+        hit.push_back(h.gameObject->name());
+    EXPECT_THAT(hit, Contains("button"));
+
+    collider.setRayOnly(false);
+    steps(1);
+    EXPECT_THAT(log("enter"),
+                UnorderedElementsAre("1 zone<-car", "1 car<-zone", "5 zone<-button",
+                                     "5 button<-zone", "5 car<-button", "5 button<-car"));
 }
 
 TEST_F(Triggers, CollidersOfOneBodyOrOneBodilessObjectNeverMeet) {
