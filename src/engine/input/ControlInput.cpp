@@ -353,6 +353,7 @@ void ControlInput::pointerMoved(glm::vec2 position, glm::vec2 motion, bool makes
     op.w = motion.y;
     record(op);
     pointer_ = position;
+    pointerSeen_ = true;
     if (!makesTouch) return;
     touches_.move(kMouseSource, position);
     if (headFromMouse_) {
@@ -365,6 +366,7 @@ void ControlInput::pointerButton(int button, bool down, bool makesTouch) {
             .button = button,
             .down = down,
             .touch = makesTouch});
+    pointerSeen_ = true;
     if (pointerHeld_.test(button) == down) return;
     pointerHeld_.set(button, down);
     (down ? pointerDown_ : pointerUp_).set(button);

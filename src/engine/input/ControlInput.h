@@ -121,6 +121,9 @@ class ControlInput {
 
     // The primary pointer's position in pixels (the mouse, or the first finger on a phone).
     glm::vec2 pointerPosition(PointerOrigin origin = PointerOrigin::TopLeft) const;
+    // False until the pointer has been anywhere (moved, pressed, scripted or replayed): before
+    // that its position is only the default corner, over nothing the player pointed at.
+    bool pointerSeen() const { return pointerSeen_; }
     // True when the pointer button went down this frame.
     bool pointerDown(int button = 0) const;
     // True while the pointer button is held.
@@ -222,6 +225,7 @@ class ControlInput {
 
     // Pointer.
     glm::vec2 pointer_{0.0f};
+    bool pointerSeen_ = false;
     std::bitset<kPointerButtonCount> pointerHeld_;
     std::bitset<kPointerButtonCount> pointerDown_;
     std::bitset<kPointerButtonCount> pointerUp_;

@@ -12,6 +12,9 @@
 namespace eng {
 
 void PointerInputModule::process(EventSystem& events, ControlInput& input) {
+    // A pointer that has never been anywhere hovers and presses nothing (a headless run, or a
+    // window the mouse has not entered yet).
+    if (!input.pointerSeen()) return;
     const glm::vec2 p = EventSystem::fromInputCoordinates(input.pointerPosition());
     events.processPointer(EventSystem::kMousePointer, p, input.pointerDown(0), input.pointerUp(0));
 }

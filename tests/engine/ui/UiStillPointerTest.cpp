@@ -259,3 +259,23 @@ TEST_F(UiStillPointer, AWorldCanvasMovingUnderTheStillPointerGetsTheHover) {
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// Before the pointer has been anywhere its position is only the default corner: a button
+// lying there is not hovered until the pointer really comes, and then at once.
+TEST_F(UiStillPointer, APointerThatWasNeverAnywhereHoversNothing) {
+    // The default position, (0, 0) from the top left, in the canvas' bottom-left pixels.
+    const glm::vec2 corner = EventSystem::fromInputCoordinates({0, 0});
+    counted("corner", corner - glm::vec2(0, 50));
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(hovered(), "");
+    const glm::vec2 p = EventSystem::toInputCoordinates(corner + glm::vec2(10, -10));
+    frame([&] { input_.scriptPointer(p.x, p.y, false); });
+    EXPECT_EQ(hovered(), "corner");
+}
+
+}  // namespace
+}  // namespace eng::test
