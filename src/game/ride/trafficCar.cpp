@@ -7,9 +7,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/ride/playerBIKEControl.h"
 
-#include <glm/gtc/constants.hpp>
-
-#include <cmath>
 #include <string>
 
 namespace game {
@@ -34,16 +31,8 @@ void trafficCar::start() {
 void trafficCar::update() {
     const float dt = host().deltaTime();
     if (auto* root = thisTrans.get()) root->transform().translate({0.0f, 0.0f, speed * dt});
-    if (wheelTurns_.size() != wheelObjs.size()) wheelTurns_.resize(wheelObjs.size());
-    const float turn = glm::radians(wheelTurnSpeed * dt * 2.0f);
-    for (std::size_t i = 0; i < wheelObjs.size(); ++i) {
-        auto* w = wheelObjs[i].get();
-        if (!w) continue;
-        WheelTurn& t = wheelTurns_[i];
-        if (t.wheel != w) t = {w, w->transform().localRotation(), 0.0f};
-        // About the wheel's own axle, as a turn of its own X would.
-        t.angle = std::fmod(t.angle + turn, glm::two_pi<float>());
-        w->transform().setLocalRotation(t.base * glm::angleAxis(t.angle, glm::vec3(1, 0, 0)));
+    for (auto& wheel : wheelObjs) {
+        if (auto* w = wheel.get()) w->transform().rotate({wheelTurnSpeed * dt * 2.0f, 0.0f, 0.0f});
     }
 }
 

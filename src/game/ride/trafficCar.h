@@ -7,8 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
-#include <glm/gtc/quaternion.hpp>
-
 #include <vector>
 
 namespace game {
@@ -43,15 +41,6 @@ class trafficCar : public eng::Component {
 
   private:
     void metVehicle(eng::Collider& other);
-
-    // Each wheel's pose when it was first turned and how far it has turned since (radians,
-    // within one turn): the pose is set from the angle, one sine and cosine a wheel.
-    struct WheelTurn {
-        const eng::GameObject* wheel = nullptr;
-        glm::quat base{1, 0, 0, 0};
-        float angle = 0;
-    };
-    std::vector<WheelTurn> wheelTurns_;
 };
 
 }  // namespace game
