@@ -90,6 +90,7 @@ GameObject& FrameHost::createObject(std::string name, GameObject* parent) {
     if (parent) {
         ref.parent_ = parent;
         parent->children_.push_back(&ref);
+        ++hierarchyVersion_;
     }
     if (buildDepth_ > 0) {
         pendingEnter_.push_back(&ref);
@@ -715,6 +716,7 @@ void FrameHost::destroyNow(GameObject& root) {
         std::erase(root.parent_->children_, &root);
         root.parent_ = nullptr;
     }
+    ++hierarchyVersion_;
     for (auto* o : tree)
         o->removed_ = true;
     anyRemoved_ = true;

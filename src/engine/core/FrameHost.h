@@ -129,6 +129,10 @@ class FrameHost {
     // Changes whenever a component of this host is switched on or off in the scene (its onEnable
     // or onDisable runs), so lists of enabled components can be kept until then.
     std::uint64_t activationVersion() const { return activationVersion_; }
+    // Changes whenever an object joins or leaves a parent, is switched on or off, or a component
+    // joins or leaves (componentsVersion): what a walk down the objects meets is the same while
+    // it stays.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_ + componentsVersion_; }
 
     // ---- clocks ----
     Clock& clock() { return clock_; }
@@ -230,6 +234,7 @@ class FrameHost {
     std::uint64_t errorCount_ = 0;
     std::uint64_t componentsVersion_ = 1;
     std::uint64_t activationVersion_ = 1;
+    std::uint64_t hierarchyVersion_ = 1;
     bool inEndOfFrame_ = false;
     int drawDepth_ = 0;
     bool anyRemoved_ = false;

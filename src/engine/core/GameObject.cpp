@@ -191,6 +191,7 @@ GameObject::~GameObject() = default;
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    ++host_.hierarchyVersion_;
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     if (!entered_) {
         host_.updateActiveFlags(*this, parentActive);
@@ -218,6 +219,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++host_.hierarchyVersion_;
     transform_.dirty_ = false;
     transform_.markDirty();
     if (keepWorldPose) {

@@ -156,49 +156,28 @@ void Canvas::buildDrawList(DrawList2D& list) const {
     walk(gameObject(), draw);
 }
 
-// The kept list answers for the walk while every object the walk would meet is the same object,
-// in the same place, with the same active state and the same children, and no graphic has been
-// made or freed since (a graphic added to an object, or one that left with its object). Enabled
-// and destroyed flags are read at each visit.
+// The kept list answers for the walk while the host's objects keep their parents, children,
+// active states and components (its hierarchy version); enabled and destroyed flags are read
+// at each visit.
 const std::vector<Graphic*>& Canvas::keptGraphics() const {
-    if (!keptValid_ || keptLives_ != Graphic::lifeCount() || !walkUnchanged()) {
-        walked_.clear();
+    const std::uint64_t version = host().hierarchyVersion();
+    if (!keptValid_ || keptVersion_ != version) {
         kept_.clear();
-        rebuildKept(gameObject(), 0, 0);
-        keptLives_ = Graphic::lifeCount();
+        keepGraphicsBelow(gameObject());
+        keptVersion_ = version;
         keptValid_ = true;
     }
     return kept_;
 }
 
-bool Canvas::walkUnchanged() const {
-    // Parents come first, so an entry's parent has been checked (it is the same object, active,
-    // with as many children as before) before its children are looked up through it. An object
-    // is only read once it has been found among the live children of a checked parent: a freed
-    // one is never touched.
-    const std::size_t n = walked_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const WalkedObject& w = walked_[i];
-        const GameObject* o =
-            i == 0 ? &gameObject() : walked_[w.parent].object->children()[w.index];
-        if (o != w.object || o->activeInHierarchy() != w.active) return false;
-        if (w.active && o->children().size() != w.children) return false;
-    }
-    return n > 0;
-}
-
-void Canvas::rebuildKept(const GameObject& o, std::uint32_t parent, std::uint32_t index) const {
-    const bool active = o.activeInHierarchy();
-    const auto self = static_cast<std::uint32_t>(walked_.size());
-    walked_.push_back({&o, parent, index, static_cast<std::uint32_t>(o.children().size()), active});
-    if (!active) return;
+void Canvas::keepGraphicsBelow(const GameObject& o) const {
+    if (!o.activeInHierarchy()) return;
     for (const auto& c : o.components()) {
         if (c->isDestroyed()) continue;
         if (auto* g = componentCast<Graphic>(c.get())) kept_.push_back(g);
     }
-    std::uint32_t i = 0;
     for (const GameObject* child : o.children())
-        rebuildKept(*child, self, i++);
+        keepGraphicsBelow(*child);
 }
 
 }  // namespace eng

@@ -67,9 +67,9 @@ class Canvas : public Component {
 
     // Calls `f` on every enabled graphic of active objects in draw order (bottom first).
     void forEachGraphic(const std::function<void(Graphic&)>& f) const;
-    // The same graphics in the same order, from a list kept while the objects below the canvas
-    // stay as they were (same children, same active states, no graphic made or freed), for
-    // callers that ask every frame. `f` must not change the objects below the canvas.
+    // The same graphics in the same order, from a list kept while the host's objects stay as
+    // they were (same parents and children, active states and components), for callers that
+    // ask every frame. `f` must not change the objects below the canvas.
     template <class F>
     void forEachGraphicKept(F&& f) const {
         for (Graphic* g : keptGraphics()) {
@@ -85,24 +85,12 @@ class Canvas : public Component {
     ~Canvas() override;
 
   private:
-    // One object met by the draw-order walk, parents before children; an inactive one ends its
-    // branch. `parent` indexes the entry of its parent, `index` is its place among the parent's
-    // children.
-    struct WalkedObject {
-        const GameObject* object = nullptr;
-        std::uint32_t parent = 0;
-        std::uint32_t index = 0;
-        std::uint32_t children = 0;
-        bool active = false;
-    };
     // Every graphic that is not destroyed on the active objects below, in draw order (enabled
-    // or not: the flag is read at each visit), rebuilt when the objects below have changed.
+    // or not: the flag is read at each visit), rebuilt when the host's hierarchy changed.
     const std::vector<Graphic*>& keptGraphics() const;
-    bool walkUnchanged() const;
-    void rebuildKept(const GameObject& o, std::uint32_t parent, std::uint32_t index) const;
-    mutable std::vector<WalkedObject> walked_;
+    void keepGraphicsBelow(const GameObject& o) const;
     mutable std::vector<Graphic*> kept_;
-    mutable std::uint64_t keptLives_ = 0;
+    mutable std::uint64_t keptVersion_ = 0;
     mutable bool keptValid_ = false;
 
     // The last screen-size scale factor and the bits of what it was worked out from (pixel

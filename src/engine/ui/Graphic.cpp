@@ -6,22 +6,6 @@
 
 namespace eng {
 
-namespace {
-std::uint64_t lives = 0;
-}  // namespace
-
-Graphic::Graphic() {
-    ++lives;
-}
-
-Graphic::~Graphic() {
-    ++lives;
-}
-
-std::uint64_t Graphic::lifeCount() {
-    return lives;
-}
-
 UiRect* Graphic::rect() const {
     return getComponent<UiRect>();
 }

@@ -7,8 +7,6 @@
 
 #include <glm/vec4.hpp>
 
-#include <cstdint>
-
 namespace eng {
 
 class Canvas;
@@ -16,13 +14,6 @@ class UiRect;
 
 class Graphic : public Component {
   public:
-    Graphic();
-    ~Graphic() override;
-
-    // Counts graphics made and freed in the program: canvases keep their lists of graphics
-    // while it stays the same (and the objects below them stay as they were).
-    static std::uint64_t lifeCount();
-
     glm::vec4 color{1.0f};      // base colour; alpha fades it
     bool raycastTarget = true;  // catches the pointer (and blocks what lies below)
 
