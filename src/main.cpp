@@ -1,4 +1,4 @@
-// Highway Rider: puts the engine and the game together.
+// Tarmac Comet: puts the engine and the game together.
 
 #include "content/Content.h"
 #include "engine/app/App.h"

@@ -174,9 +174,26 @@ TEST(Replay, ASessionCutShortStillPlaysWithAWarning) {
     EXPECT_EQ(value(played.out, "frame"), "500");
 }
 
+TEST(Replay, AReplayRecordedUnderTheFormerNamePlaysToo) {
+    TempDir d;
+    const auto file = d.path / "session.jsonl";
+    auto live = runGame("ads nofill\nautopilot on\nseconds 3\n",
+                        args(d, {"--scene", "highWayGameplay", "--record", file.string()}), d.path);
+    ASSERT_EQ(live.status, 0) << live.err;
+    auto content = lines(file);
+    ASSERT_FALSE(content.empty());
+    const std::string magic = R"("replay":"tarmac-comet")";
+    const auto at = content.front().find(magic);
+    ASSERT_NE(at, std::string::npos) << content.front();
+    content.front().replace(at, magic.size(), R"("replay":"highway-rider")");
+    write(file, content);
+    auto played = runGame("", {"--replay", file.string()}, d.path);
+    EXPECT_EQ(played.status, 0) << played.err;
+}
+
 TEST(Replay, ADamagedFileIsRefusedWithAClearMessage) {
     const std::string header =
-        R"({"replay":"highway-rider","version":1,"seed":3,"scene":"highWayGameplay",)"
+        R"({"replay":"tarmac-comet","version":1,"seed":3,"scene":"highWayGameplay",)"
         R"("width":1280,"height":720,"dpi":96,"pixelsPerPoint":1,"services":"scripted",)"
         R"("offline":false,"editor":false,"store":[["TotalCoins","int",5]]})";
     struct Case {
@@ -186,9 +203,9 @@ TEST(Replay, ADamagedFileIsRefusedWithAClearMessage) {
     const std::vector<Case> cases = {
         {{}, "the file is empty"},
         {{"hello"}, "line 1: not valid JSON"},
-        {{R"({"replay":"other","version":1})"}, "line 1: not a Highway Rider replay"},
-        {{R"({"replay":"highway-rider","version":2})"}, "line 1: replay format version 2"},
-        {{R"({"replay":"highway-rider","version":1,"seed":3})"}, "line 1: missing \"scene\""},
+        {{R"({"replay":"other","version":1})"}, "line 1: not a Tarmac Comet replay"},
+        {{R"({"replay":"tarmac-comet","version":2})"}, "line 1: replay format version 2"},
+        {{R"({"replay":"tarmac-comet","version":1,"seed":3})"}, "line 1: missing \"scene\""},
         {{header, R"({"dt":0.0166})", R"({"dt":0.01)"}, "line 3: not valid JSON"},
         {{header, R"({"dt":-1})"}, "line 2: \"dt\" must be between"},
         {{header, R"({"dt":0.0166,"in":[["key","Up",true]]})"}, "line 2: a key code must be"},

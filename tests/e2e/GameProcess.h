@@ -40,7 +40,7 @@ struct TempDir {
     }
 };
 
-// Runs `highway --headless --script - <args>` with `script` on standard input.
+// Runs `tarmac-comet --headless --script - <args>` with `script` on standard input.
 inline RunResult runGame(const std::string& script, const std::vector<std::string>& args,
                          const std::filesystem::path& scratch) {
     auto in = scratch / "script.txt";

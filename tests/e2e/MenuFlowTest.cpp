@@ -151,10 +151,9 @@ TEST(MainMenuButtons, SoundTogglesWithItsCaptions) {
 
 TEST(MainMenuButtons, MoreOpensTheConfiguredPageAndRefusesOtherAddresses) {
     TempDir d;
-    auto shipped =
-        runGame(std::string(kToMenu) + "expect url:count == 0\nclick more\n" +
-                    "expect url:opened == https://highway-rider.example.org/more-games\n",
-                data(d), d.path);
+    auto shipped = runGame(std::string(kToMenu) + "expect url:count == 0\nclick more\n" +
+                               "expect url:opened == https://tarmac-comet.example.org/more-games\n",
+                           data(d), d.path);
     EXPECT_EQ(shipped.status, 0) << shipped.err;
 
     std::filesystem::create_directories(d.path / "data");

@@ -45,7 +45,7 @@ eng::GameObject& logo(eng::FrameHost& host, eng::GameObject& canvas) {
     auto& image = emblem.addComponent<eng::Image>();
     image.texture = bootLogo(256);
     image.raycastTarget = false;
-    label(host, "LogoTitle", group, {0.5f, 0.0f}, {700, 90}, {0, 80}, "HIGHWAY RIDER", 72);
+    label(host, "LogoTitle", group, {0.5f, 0.0f}, {700, 90}, {0, 80}, "TARMAC COMET", 72);
     return group;
 }
 

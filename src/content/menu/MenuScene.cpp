@@ -115,7 +115,7 @@ void buildMainMenu(MenuSceneContext& ctx, game::MainMenu*& menuOut) {
     auto& menu = s.addComponent<game::MainMenu>();
     menuOut = &menu;
     // Below the corner panels of the extras and the wallet, at 4:3 too.
-    label(host, "MenuTitle", s, {0.5f, 1.0f}, {1000, 100}, {0, -165}, "HIGHWAY RIDER", 76);
+    label(host, "MenuTitle", s, {0.5f, 1.0f}, {1000, 100}, {0, -165}, "TARMAC COMET", 76);
     label(host, "MenuTagline", s, {0.5f, 1.0f}, {1000, 40}, {0, -225},
           "Overtake. Collect. Don't run out of fuel.", 28, kYellow, false);
 

@@ -9,6 +9,7 @@
 #include "engine/services/DialogConsentService.h"
 #include "engine/services/HouseAdNetwork.h"
 #include "engine/services/WebAddress.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Label.h"
@@ -37,7 +38,23 @@ void tellPlayer(const std::string& message, bool windowed) {
     std::cerr << message << '\n';
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (windowed && display)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Highway Rider", message.c_str(), nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tarmac Comet", message.c_str(), nullptr);
+}
+
+// The player's own data folder. Progress kept under the game's former name is moved over the
+// first time; if that fails, the former folder is used where it is, so nothing is lost.
+std::filesystem::path playerDataFolder() {
+    const auto folder = SettingsStore::defaultDirectory();
+    const DataFolderMove m = adoptFormerDataFolder(folder, formerDataFolder(folder));
+    if (m.outcome == DataFolderMove::Outcome::Moved) {
+        logger("store")->warn("moved the saved progress from {} to {}", m.from.string(),
+                              m.folder.string());
+    } else if (m.outcome == DataFolderMove::Outcome::Failed) {
+        logger("store")->error(
+            "cannot move the saved progress from {} to {} ({}); using {} as it is", m.from.string(),
+            folder.string(), m.error, m.folder.string());
+    }
+    return m.folder;
 }
 
 App* gApp = nullptr;
@@ -336,8 +353,8 @@ int App::start(const GameSetup& setup) {
     if (replay_) seed = replay_->header.seed;
     seed_ = seed;
 
-    std::filesystem::path dir = options_.dataDir.empty() ? SettingsStore::defaultDirectory()
-                                                         : std::filesystem::path(options_.dataDir);
+    std::filesystem::path dir =
+        options_.dataDir.empty() ? playerDataFolder() : std::filesystem::path(options_.dataDir);
     if (replay_) {
         // A replay starts from the store it recorded and never touches the player's own file.
         store_ = std::make_unique<SettingsStore>(SettingsStore::inMemory());
@@ -501,7 +518,7 @@ int App::runScript() {
 int App::runDemo() {
     const double dt = options_.frameDt;
     const auto frames = static_cast<long>(std::ceil(options_.demoSeconds / dt));
-    std::cout << "Highway Rider demo: " << options_.demoSeconds << " s in scene '"
+    std::cout << "Tarmac Comet demo: " << options_.demoSeconds << " s in scene '"
               << host_->sceneName() << "'\n";
     for (const auto& name : options_.autopilot ? std::vector<std::string>{} : demoKeys) {
         SDL_Keycode k = ControlInput::keyFromName(name);

@@ -50,7 +50,7 @@ bool GameWindow::open(const Config& config) {
         log()->error("no video: {}", SDL_GetError());
         failure_ = fmt::format(
             "No display could be opened ({}). Start the game from a desktop session, or run "
-            "`highway --headless --demo` to watch the headless demo.",
+            "`tarmac-comet --headless --demo` to watch the headless demo.",
             SDL_GetError());
         return false;
     }
@@ -66,7 +66,7 @@ bool GameWindow::open(const Config& config) {
         // A window nobody can see would leave the player with a game running in the dark.
         failure_ =
             "No display was found (neither DISPLAY nor WAYLAND_DISPLAY is set). Start the game "
-            "from a desktop session, or run `highway --headless --demo` to watch the headless "
+            "from a desktop session, or run `tarmac-comet --headless --demo` to watch the headless "
             "demo.";
         log()->error("no display: SDL could only pick the offscreen driver");
         close();

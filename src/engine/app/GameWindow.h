@@ -31,7 +31,7 @@ class GameWindow {
         int paceFps = 60;         // when vsync was asked for but is not available: sleep to this
         bool gles = false;        // ask for OpenGL ES 3.0 first (what phones have)
         int msaaSamples = 0;      // multisampling (smoother edges; costly in software GL)
-        std::string title = "Highway Rider";
+        std::string title = "Tarmac Comet";
     };
 
     // A closed window drawing `host`'s cameras and canvases, feeding `input`.

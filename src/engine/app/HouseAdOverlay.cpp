@@ -52,7 +52,7 @@ HouseAdOverlay& HouseAdOverlay::create(FrameHost& host, HouseAdNetwork& network)
                      {-300.0f + 150.0f * static_cast<float>(i), 0}, kYellow);
     }
     overlay.headline_ = &overlayLabel(host, "AdHeadline", c, {0, 0.62f}, {1, 0.95f}, {-40, 0},
-                                      {0, 0}, "HIGHWAY RIDER", 64, kWhite, true);
+                                      {0, 0}, "TARMAC COMET", 64, kWhite, true);
     overlayLabel(host, "AdTagline", c, {0, 0.48f}, {1, 0.62f}, {-40, 0}, {0, 0},
                  "Six bikes. One endless road. How far can you ride?", 26, kWhite);
     overlayLabel(host, "AdCall", c, {0, 0.02f}, {1, 0.17f}, {-40, 0}, {0, 0},
@@ -66,7 +66,7 @@ HouseAdOverlay& HouseAdOverlay::create(FrameHost& host, HouseAdNetwork& network)
 
     auto& banner = overlayPanel(host, "AdBanner", root, {0, 1}, {0, 1}, {320, 50}, {0, 0}, kCard);
     overlayLabel(host, "AdBannerText", banner.gameObject(), {0, 0}, {1, 1}, {-12, 0}, {0, 0},
-                 "HIGHWAY RIDER  -  ride the endless highway", 20, kYellow, true);
+                 "TARMAC COMET  -  ride the endless highway", 20, kYellow, true);
 
     overlay.screen_ = &screen.gameObject();
     overlay.close_ = &close.gameObject();

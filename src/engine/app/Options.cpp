@@ -5,7 +5,7 @@
 namespace eng {
 
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
-    CLI::App cli{"Highway Rider: an endless-highway motorbike game"};
+    CLI::App cli{"Tarmac Comet: an endless-highway motorbike game"};
     cli.add_flag("--headless", o.headless, "Run with no window and no sound device");
     cli.add_flag("--offscreen", o.offscreen, "Draw with no display (offscreen GL)");
     cli.add_flag("--demo", o.demo, "Run the demo ride (headless: prints progress)");

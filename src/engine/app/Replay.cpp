@@ -13,7 +13,9 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kMagic = "highway-rider";
+constexpr const char* kMagic = "tarmac-comet";
+// Replays recorded before the game was renamed read the same.
+constexpr const char* kFormerMagic = "highway-rider";
 
 const char* kindName(SettingsStore::Kind k) {
     switch (k) {
@@ -314,8 +316,9 @@ Replay readReplay(std::istream& in) {
         if (!j.is_object()) lr.fail("each line must be a JSON object");
         if (!haveHeader) {
             auto magic = j.find("replay");
-            if (magic == j.end() || !magic->is_string() || *magic != kMagic)
-                lr.fail("not a Highway Rider replay (no \"replay\":\"highway-rider\" header)");
+            if (magic == j.end() || !magic->is_string() ||
+                (*magic != kMagic && *magic != kFormerMagic))
+                lr.fail("not a Tarmac Comet replay (no \"replay\":\"tarmac-comet\" header)");
             const auto version = lr.whole(lr.field(j, "version"), "\"version\"");
             if (version != kReplayVersion) {
                 lr.fail("replay format version " + std::to_string(version) +

@@ -2,7 +2,7 @@
 // Replays: a session written down frame by frame so that it can be played back exactly.
 //
 // The file is JSON lines (one JSON value a line, UTF-8), version 1:
-//   1. the header: {"replay":"highway-rider","version":1,"seed":N,"scene":"0","width":W,
+//   1. the header: {"replay":"tarmac-comet","version":1,"seed":N,"scene":"0","width":W,
 //      "height":H,"dpi":D,"pixelsPerPoint":P,"services":"scripted"|"local","offline":B,
 //      "editor":B,"store":[[KEY,"int"|"float"|"text",VALUE],...]} (the store as the session
 //      began, every key);

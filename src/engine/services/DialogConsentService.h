@@ -21,7 +21,7 @@ class DialogConsentService : public ConsentService {
     static constexpr double kAnswerDelay = 0.1;
     // The question the dialog asks.
     static constexpr const char* kQuestion =
-        "Highway Rider shows ads. May our ads use your data to be more relevant to you?";
+        "Tarmac Comet shows ads. May our ads use your data to be more relevant to you?";
 
     // Keeps its status in `store`; answers through `clock`.
     DialogConsentService(ServiceClock& clock, SettingsStore& store);

@@ -17,7 +17,7 @@ ServiceConfig ServiceConfig::defaults() {
         "ca-app-pub-3940256099942544/1033173712", "ca-app-pub-3940256099942544/5224354917"};
     c.testModeEnabled = false;
     c.leaderboardId = "highway_rider_best_riders";
-    c.developerPage = "https://highway-rider.example.org/more-games";
+    c.developerPage = "https://tarmac-comet.example.org/more-games";
     return c;
 }
 

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kAppFolder = "highway-rider";
+constexpr const char* kAppFolder = "tarmac-comet";
 constexpr const char* kFileName = "settings.db";
 // Long enough to ride out another connection's short write, short enough not to stall a frame
 // for long when the file is held.

@@ -19,7 +19,7 @@ class SettingsStore {
     // What a key holds; the numbers are the ones stored in the file.
     enum class Kind { Int = 0, Float = 1, Text = 2 };
 
-    // $XDG_DATA_HOME/highway-rider, else $HOME/.local/share/highway-rider.
+    // $XDG_DATA_HOME/tarmac-comet, else $HOME/.local/share/tarmac-comet.
     static std::filesystem::path defaultDirectory();
 
     // The game's database file inside defaultDirectory().

@@ -255,7 +255,8 @@ void EndScoreDisplayer::saveRunPicture() {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
     const std::string path =
-        (std::filesystem::path(*folder) / ("highway-run-" + std::string(stamp) + ".png")).string();
+        (std::filesystem::path(*folder) / ("tarmac-comet-run-" + std::string(stamp) + ".png"))
+            .string();
     if (saveScreenshot(path)) {
         lastPicture = path;
         log->info("run picture saved to '{}'", path);

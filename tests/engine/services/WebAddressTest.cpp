@@ -18,7 +18,7 @@ TEST(WebAddress, TellsWebAddressesFromEverythingElse) {
         bool web;
     };
     const Case cases[] = {
-        {"https://highway-rider.example.org/more-games", true},
+        {"https://tarmac-comet.example.org/more-games", true},
         {"http://example.org", true},
         {"HTTPS://EXAMPLE.ORG/dev?id=1", true},
         {"", false},
