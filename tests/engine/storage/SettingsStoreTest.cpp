@@ -524,11 +524,9 @@ TEST_F(DefaultDirectoryTest, PrefersXdgDataHomeThenHome) {
     EXPECT_EQ(SettingsStore::defaultDirectory(), fs::path("/data/xdg/tarmac-comet"));
     EXPECT_EQ(SettingsStore::defaultFile().parent_path(), fs::path("/data/xdg/tarmac-comet"));
     setenv("XDG_DATA_HOME", "", 1);
-    EXPECT_EQ(SettingsStore::defaultDirectory(),
-              fs::path("/home/rider/.local/share/tarmac-comet"));
+    EXPECT_EQ(SettingsStore::defaultDirectory(), fs::path("/home/rider/.local/share/tarmac-comet"));
     setenv("XDG_DATA_HOME", "relative/data", 1);  // not absolute: ignored
-    EXPECT_EQ(SettingsStore::defaultDirectory(),
-              fs::path("/home/rider/.local/share/tarmac-comet"));
+    EXPECT_EQ(SettingsStore::defaultDirectory(), fs::path("/home/rider/.local/share/tarmac-comet"));
     unsetenv("XDG_DATA_HOME");
     unsetenv("HOME");
     EXPECT_EQ(SettingsStore::defaultDirectory().filename(), "tarmac-comet");
