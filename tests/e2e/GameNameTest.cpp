@@ -52,7 +52,7 @@ TEST(GameName, TheTitlesAndTheHelpNameTarmacComet) {
     auto help = runGame("", {"--help"}, d.path);
     EXPECT_EQ(help.status, 0) << help.err;
     EXPECT_THAT(help.out, HasSubstr("Tarmac Comet"));
-    EXPECT_THAT(help.out, Not(HasSubstr("Highway Rider")));
+    EXPECT_THAT(help.out, Not(HasSubstr("Highway")));
 }
 
 // Points XDG_DATA_HOME at a scratch folder for the game processes a test starts.
