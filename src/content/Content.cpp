@@ -2,6 +2,9 @@
 
 #include "content/boot/BootScene.h"
 #include "content/menu/MenuScene.h"
+#include "content/ride/CoreCrashShow.h"
+#include "content/ride/CoreCrashView.h"
+#include "content/ride/CoreRideVoice.h"
 #include "content/ride/RideScene.h"
 #include "content/sandbox/SandboxScene.h"
 #include "engine/core/ClassInfo.h"
@@ -20,6 +23,10 @@ void setup(eng::SceneDirector& scenes) {
     // Scripts set the selected bike and read the ride's values before any ride scene exists.
     game::registerRideClasses();
     eng::registerClass<game::BIKESelection>();
+    // The ride's looks and voice, for scripts that check them.
+    eng::registerClass<CoreRideVoice>();
+    eng::registerClass<CoreCrashShow>();
+    eng::registerClass<CoreCrashView>();
     // The wallet shows its balance on a label.
     game::TotalCoins::setLabelText = [](eng::GameObject& o, const std::string& text) {
         if (auto* label = o.getComponent<eng::Label>()) label->text = text;

@@ -19,6 +19,7 @@
 #include "engine/ui/TouchInputModule.h"
 #include "engine/ui/UiRect.h"
 #include "game/ads/AdsManagerAdmob.h"
+#include "game/audio/SoundController.h"
 #include "game/boot/LoadingSpin.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/levelSelection.h"
@@ -272,6 +273,9 @@ eng::GameObject& buildLoadingPanel(MenuSceneContext& ctx, const char* name, cons
 
 void buildMenuScene(eng::SceneBuild& build) {
     eng::FrameHost& host = build.host();
+    // The music takes the longest to render of the menu's sounds: loading in the background
+    // makes it as its own step.
+    build.prepare("music", [] { (void)game::SoundController::presetClip("menuMusic"); });
     build.objects([&host] {
         ensureAdManager(host);
         // Leaving a paused ride for the menu ends the ride's banner hold with its scene, so its
@@ -282,6 +286,8 @@ void buildMenuScene(eng::SceneBuild& build) {
         eng::RenderSettings::current().reset();
 
         MenuSceneContext ctx{host};
+        // The menus' sound: their clicks and, as the background, the music loop.
+        game::SoundController::create(host, nullptr, "menuMusic");
         auto& cameraObject = host.createObject("MenuCamera");
         cameraObject.setTag("MainCamera");
         auto& camera = cameraObject.addComponent<eng::Camera>();

@@ -1,4 +1,6 @@
 #include "content/ride/CoreBikes.h"
+#include "content/ride/CoreCrashShow.h"
+#include "content/ride/CoreRideVoice.h"
 
 #include "content/ride/CoreEffectPulse.h"
 #include "content/ride/CoreShapes.h"
@@ -713,7 +715,7 @@ eng::GameObject& buildBike(eng::FrameHost& h, int index) {
     auto& motor = root.addComponent<eng::AudioSource>();
     motor.setClip(game::SoundController::presetClip("motor"));
     motor.setLoop(true);
-    motor.setVolume(0.7f);
+    motor.setVolume(CoreRideVoice::kMotorIdleGain);
     motor.playOnAwake = true;
 
     auto& anchor = h.createObject("backAnchor", &root);
@@ -751,6 +753,18 @@ eng::GameObject& buildBike(eng::FrameHost& h, int index) {
     auto& wheelie = chassis.addComponent<CoreWheelie>();
     wheelie.anchor = &anchor;
     wheelie.bike = &control;
+
+    // The wind and the passes sound from children: the motor is the root's own source.
+    auto& voice = root.addComponent<CoreRideVoice>();
+    voice.motor = &motor;
+    auto& wind = h.createObject("Wind", &root).addComponent<eng::AudioSource>();
+    wind.setClip(game::SoundController::presetClip("wind"));
+    wind.setLoop(true);
+    wind.setVolume(0.0f);
+    wind.playOnAwake = true;
+    voice.wind = &wind;
+    voice.whoosh = &h.createObject("Whoosh", &root).addComponent<eng::AudioSource>();
+    root.addComponent<CoreCrashShow>().slider = &anchor;
     return root;
 }
 
@@ -764,6 +778,104 @@ std::string CoreBikes::modelName(int index) {
 eng::Template CoreBikes::bikeTemplate(int index) {
     assert(index >= 0 && index < kCount);
     return [index](eng::FrameHost& h) -> eng::GameObject& { return buildBike(h, index); };
+}
+
+namespace {
+
+// How the front of each bike looks from the saddle, in the order of the looks above.
+struct CockpitShape {
+    float barHalfWidth;  // grip ends, sideways from the middle
+    float barRise;       // how far the grips stand above the clamp
+    float barSweep;      // how far back toward the rider the grips come
+    float tankWidth;
+    bool fairing;  // a nose fairing with a screen round the dash
+};
+constexpr std::array<CockpitShape, CoreBikes::kCount> kCockpits = {{
+    {0.56f, 0.04f, 0.06f, 0.46f, false},  // naked: a flat, wide bar
+    {0.62f, 0.12f, 0.2f, 0.56f, false},   // cruiser: pulled-back bars over a big tank
+    {0.64f, 0.08f, 0.04f, 0.36f, false},  // dirt: a tall wide bar, a slim tank
+    {0.5f, 0.32f, 0.16f, 0.4f, false},    // chopper: ape hangers
+    {0.5f, 0.02f, 0.1f, 0.52f, true},     // tourer: fairing and screen
+    {0.44f, -0.1f, 0.02f, 0.48f, true},   // sport: low clip-ons under a fairing
+}};
+
+std::shared_ptr<eng::Mesh> makeCockpit(int index) {
+    const BikeLook& l = looks()[static_cast<std::size_t>(index)];
+    const CockpitShape& c = kCockpits[static_cast<std::size_t>(index)];
+    eng::MeshBuilder mb;
+    const vec4 grip = rgb(0.06f, 0.06f, 0.07f);
+    const vec4 glove = l.rider.gloves;
+
+    // The tank, below and ahead, in the bike's paint with an accent stripe and a filler cap.
+    const vec3 tank(0.0f, -0.31f, -0.32f);
+    CoreShapes::ball(mb, tank, 0.5f, l.paint, {c.tankWidth, 0.3f, 0.95f}, 6, 12);
+    CoreShapes::block(mb, tank + vec3(0.0f, 0.148f, 0.0f), {0.06f, 0.01f, 0.7f}, l.accent);
+    CoreShapes::tube(mb, tank + vec3(0.0f, 0.14f, -0.12f), tank + vec3(0.0f, 0.165f, -0.12f), 0.05f,
+                     kChrome, 10);
+
+    // Fork tops and the clamp in front of the tank, then the bar and its grips.
+    const float barY = 0.02f;
+    const float barZ = -0.3f;
+    for (float s : {-1.0f, 1.0f}) {
+        CoreShapes::tube(mb, {s * 0.16f, barY - 0.06f, barZ + 0.12f},
+                         {s * 0.19f, -0.5f, barZ + 0.5f}, 0.035f, l.accent, 8);
+        CoreShapes::tube(mb, {s * 0.06f, barY, barZ}, {s * 0.07f, barY - 0.09f, barZ + 0.08f},
+                         0.02f, kDarkMetal, 6);
+    }
+    CoreShapes::block(mb, {0.0f, barY - 0.1f, barZ + 0.1f}, {0.42f, 0.04f, 0.14f}, kDarkMetal);
+    for (float s : {-1.0f, 1.0f}) {
+        const vec3 clamp(s * 0.1f, barY, barZ);
+        const vec3 bend(s * (c.barHalfWidth - 0.2f), barY + c.barRise * 0.8f,
+                        barZ - c.barSweep * 0.5f);
+        const vec3 end(s * (c.barHalfWidth - 0.1f), barY + c.barRise, barZ - c.barSweep);
+        CoreShapes::tube(mb, {0.0f, barY, barZ}, clamp, 0.018f, kChrome, 6);
+        CoreShapes::tube(mb, clamp, bend, 0.018f, kChrome, 6);
+        CoreShapes::tube(mb, bend, end, 0.018f, kChrome, 6);
+        const vec3 tip(s * (c.barHalfWidth + 0.06f), barY + c.barRise, barZ - c.barSweep);
+        CoreShapes::tube(mb, end, tip, 0.03f, grip, 8);
+        CoreShapes::ball(mb, (end + tip) * 0.5f + vec3(0.0f, 0.02f, 0.0f), 0.07f, glove,
+                         {1.3f, 0.9f, 1.0f}, 4, 8);
+        // A mirror on a stalk.
+        const vec3 stalk = end + vec3(s * -0.04f, 0.18f, 0.06f);
+        CoreShapes::tube(mb, end + vec3(s * -0.04f, 0.0f, 0.0f), stalk, 0.008f, kDarkMetal, 5);
+        CoreShapes::block(mb, stalk + vec3(s * 0.03f, 0.03f, 0.0f), {0.14f, 0.08f, 0.02f},
+                          kDarkMetal);
+    }
+
+    // The dash's housing behind the dial; a fairing and a tinted screen on the bikes that
+    // have them.
+    CoreShapes::block(mb, {0.0f, -0.01f, 0.06f}, {0.64f, 0.23f, 0.1f}, kDarkMetal * 0.6f);
+    if (c.fairing) {
+        for (float s : {-1.0f, 1.0f}) {
+            CoreShapes::block(mb, {s * 0.38f, -0.07f, 0.1f}, {0.14f, 0.3f, 0.34f}, l.paint,
+                              {0.0f, s * 18.0f, 0.0f});
+        }
+        CoreShapes::block(mb, {0.0f, -0.2f, 0.22f}, {0.8f, 0.14f, 0.3f}, l.paint);
+        CoreShapes::block(mb, {0.0f, 0.17f, 0.16f}, {0.6f, 0.2f, 0.015f}, rgb(0.16f, 0.2f, 0.26f),
+                          {-30.0f, 0.0f, 0.0f});
+    }
+    return mb.build(std::string("cockpit") + l.name);
+}
+
+}  // namespace
+
+std::shared_ptr<eng::Mesh> CoreBikes::cockpitMesh(int index) {
+    assert(index >= 0 && index < kCount);
+    static std::array<std::shared_ptr<eng::Mesh>, kCount> made;
+    auto& mesh = made[static_cast<std::size_t>(index)];
+    if (!mesh) mesh = makeCockpit(index);
+    return mesh;
+}
+
+std::shared_ptr<eng::Material> CoreBikes::cockpitMaterial() {
+    // Seen from so close, the bikes' glossy paint would shine white: a satin finish instead.
+    static const auto kSatin = [] {
+        auto m = std::make_shared<eng::Material>("CockpitPaint");
+        m->setFloat("_Specular", 0.08f);
+        m->setFloat("_Rim", 0.05f);
+        return m;
+    }();
+    return kSatin;
 }
 
 eng::Template CoreBikes::showcaseTemplate(int index) {

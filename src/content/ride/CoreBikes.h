@@ -12,7 +12,13 @@
 
 #include "engine/core/FrameHost.h"
 
+#include <memory>
 #include <string>
+
+namespace eng {
+class Material;
+class Mesh;
+}  // namespace eng
 
 namespace content {
 
@@ -35,6 +41,12 @@ class CoreBikes {
     // "FrontWheel" and "RearWheel" (unturned, so a positive spin about X rolls them forward),
     // centred between the wheels, with no body, box, sound or bike control.
     static eng::Template showcaseTemplate(int index);
+    // What the rider sees of bike `index` in first person, in the cockpit's space (the dial at
+    // the origin, facing -Z): its tank, fork tops, handlebars with the gloved grips and
+    // mirrors, the dash's housing and, on faired bikes, the fairing and screen.
+    static std::shared_ptr<eng::Mesh> cockpitMesh(int index);
+    // The material the cockpit mesh is drawn with (a satin paint; colours are per vertex).
+    static std::shared_ptr<eng::Material> cockpitMaterial();
     // A stand-in explosion: a short-lived fireball.
     static eng::Template explosionTemplate();
 };

@@ -2,7 +2,10 @@
 // the first-person camera tagged "FPS" with a cockpit dashboard, and the switch between them.
 
 #include "content/ride/CamBikeLink.h"
+#include "content/ride/CoreBikes.h"
+#include "content/ride/CoreCrashView.h"
 #include "content/ride/CoreFollowCamera.h"
+#include "content/ride/CoreSpeedLines.h"
 #include "content/ride/RideScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,8 +21,10 @@
 #include "game/cameras/BIKECamera.h"
 #include "game/cameras/BikeCamera.h"
 #include "game/cameras/CameraModes.h"
+#include "game/progress/BIKESelection.h"
 #include "game/ride/GamePlayController.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace content {
@@ -59,6 +64,13 @@ std::shared_ptr<eng::Material> flat(const char* name, glm::vec4 color) {
 eng::GameObject& buildCockpit(eng::FrameHost& host, eng::GameObject& eyes, game::BikeCamera& dash) {
     auto& cockpit = host.createObject("BikeCockpit", &eyes);
     cockpit.transform().setLocalPosition({0.0f, -0.42f, 1.1f});
+
+    // The chosen bike's front: tank, bars, grips, mirrors, and its fairing if it has one.
+    auto& front = host.createObject("BikeFront", &cockpit);
+    front.addComponent<eng::MeshRenderer>(
+        CoreBikes::cockpitMesh(
+            std::clamp(game::BIKESelection::BIKEIndex, 0, CoreBikes::kCount - 1)),
+        CoreBikes::cockpitMaterial());
 
     auto& board = host.createObject("Dashboard", &cockpit);
     board.transform().setLocalPosition({0.0f, 0.0f, 0.01f});
@@ -146,12 +158,18 @@ void buildRideCameras(RideSceneContext& ctx) {
     glide.setKinematic(true);
     glide.setUseGravity(false);
     glide.setInterpolate(true);
-    auto& main = host.createObject("MainCamera", &rig);
+    // Between the rig and the camera, the pivot that keeps a crash in the picture.
+    auto& crashView = host.createObject("CrashView", &rig);
+    auto& main = host.createObject("MainCamera", &crashView);
     main.setTag("MainCamera");
     auto& camera = main.addComponent<eng::Camera>();
     camera.fieldOfView = 60.0f;
     camera.nearClip = 0.3f;
     camera.farClip = kFarPlane;
+    auto& watch = crashView.addComponent<CoreCrashView>();
+    watch.director = ctx.director;
+    watch.camera = &camera;
+    main.addComponent<CoreSpeedLines>();
 
     // The rider's own view with the cockpit in front of it.
     auto& fps = host.createObject("FPSCamera");
@@ -168,6 +186,7 @@ void buildRideCameras(RideSceneContext& ctx) {
     fpsCamera.nearClip = 0.1f;
     fpsCamera.farClip = kFarPlane;
     fpsCamera.setEnabled(false);
+    fps.addComponent<CoreSpeedLines>();
     fps.setActive(false);  // off until the camera switch turns it on
     auto& dash = fps.addComponent<game::BikeCamera>();
     auto& cockpit = buildCockpit(host, fps, dash);

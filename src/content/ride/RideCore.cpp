@@ -60,7 +60,6 @@ void daylight(eng::FrameHost& host) {
     light.intensity = 1.15f;
 }
 
-
 }  // namespace
 
 void buildRideCore(RideSceneContext& ctx) {

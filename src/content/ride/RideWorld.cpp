@@ -3,6 +3,7 @@
 #include "content/ride/WorldExplosion.h"
 #include "content/ride/WorldLeash.h"
 #include "content/ride/WorldMeshes.h"
+#include "content/ride/WorldPassWhoosh.h"
 #include "content/ride/WorldSpin.h"
 #include "content/ride/WorldVariant.h"
 #include "engine/core/Log.h"
@@ -407,6 +408,7 @@ eng::Template vehicleTemplate(const VehicleKind& kind, int index, const WorldMat
         car.addComponent<game::rigidbodyTravel>();
         if (kind.heavy) car.addComponent<game::JustOneHeavyVechileOnScene>();
         car.addComponent<WorldLeash>();
+        car.addComponent<WorldPassWhoosh>();
 
         // The close-call volume has its own body, so its overlaps reach only its own object.
         auto& call = child(car, "CloseCall", {});

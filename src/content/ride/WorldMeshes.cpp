@@ -265,6 +265,10 @@ std::shared_ptr<eng::Mesh> WorldMeshes::groundPiece(WorldEnv env, float width, f
     return std::make_shared<eng::Mesh>(std::move(m));
 }
 
+// Marker posts stand just outside the guard rails, this far apart along the road.
+constexpr float kMarkerX = 13.9f;
+constexpr float kMarkerSpacing = 8.0f;
+
 std::shared_ptr<eng::Mesh> WorldMeshes::guardRail(float length) {
     eng::MeshBuilder mb;
     const vec4 steel = rgb(0.72f, 0.74f, 0.78f);
@@ -283,6 +287,16 @@ std::shared_ptr<eng::Mesh> WorldMeshes::lampPosts(float length, float spacing) {
         mb.add(*eng::MeshBuilder::cylinder(0.14f, 8.0f, 6, pole), at({side * 13.2f, 4.0f, z}));
         addBox(mb, {2.6f, 0.15f, 0.2f}, pole, {side * 12.0f, 7.9f, z});
     }
+    // Marker posts every few metres on both sides, white with a dark band: close-set things
+    // at the road's edge are what make the speed readable.
+    const vec4 white = rgb(0.93f, 0.93f, 0.9f);
+    const vec4 band = rgb(0.12f, 0.12f, 0.13f);
+    for (float z = kMarkerSpacing * 0.25f; z < length; z += kMarkerSpacing) {
+        for (float side : {-1.0f, 1.0f}) {
+            addBox(mb, {0.2f, 1.3f, 0.2f}, white, {side * kMarkerX, 0.65f, z});
+            addBox(mb, {0.22f, 0.22f, 0.22f}, band, {side * kMarkerX, 1.05f, z});
+        }
+    }
     return mb.build("lampPosts");
 }
 
@@ -292,6 +306,13 @@ std::shared_ptr<eng::Mesh> WorldMeshes::lampHeads(float length, float spacing) {
     for (float z = spacing * 0.5f; z < length; z += spacing, ++i) {
         const float side = i % 2 ? 1.0f : -1.0f;
         addBox(mb, {0.9f, 0.2f, 0.45f}, rgb(1.0f, 0.93f, 0.7f), {side * 10.9f, 7.75f, z});
+    }
+    // The marker posts' reflectors, facing the traffic: amber on the right, red on the left.
+    for (float z = kMarkerSpacing * 0.25f; z < length; z += kMarkerSpacing) {
+        for (float side : {-1.0f, 1.0f}) {
+            const vec4 glass = side > 0 ? rgb(1.0f, 0.6f, 0.1f) : rgb(1.0f, 0.15f, 0.1f);
+            addBox(mb, {0.24f, 0.14f, 0.24f}, glass, {side * kMarkerX, 1.2f, z});
+        }
     }
     return mb.build("lampHeads");
 }

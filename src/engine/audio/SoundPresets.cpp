@@ -25,8 +25,8 @@ struct Entry {
     bool loop;
 };
 
-const std::array<Entry, 13>& entries() {
-    static const std::array<Entry, 13> kEntries = {{
+const std::array<Entry, 15>& entries() {
+    static const std::array<Entry, 15> kEntries = {{
         {"motor", &SoundPresets::motor, true},
         {"brake", &SoundPresets::brake, false},
         {"coin", &SoundPresets::coin, false},
@@ -40,6 +40,8 @@ const std::array<Entry, 13>& entries() {
         {"gameOver", &SoundPresets::gameOver, false},
         {"ambience", &SoundPresets::ambience, true},
         {"menuMusic", &SoundPresets::menuMusic, true},
+        {"wind", &SoundPresets::wind, true},
+        {"whoosh", &SoundPresets::whoosh, false},
     }};
     return kEntries;
 }
@@ -79,7 +81,7 @@ AudioClip finish(const SoundSynth& synth, std::string name, Signal s) {
 
 std::span<const std::string_view> SoundPresets::names() {
     static const auto kNames = [] {
-        std::array<std::string_view, 13> n{};
+        std::array<std::string_view, 15> n{};
         std::transform(entries().begin(), entries().end(), n.begin(),
                        [](const Entry& e) { return e.name; });
         return n;
@@ -98,51 +100,54 @@ bool SoundPresets::isLoop(std::string_view name) {
     return e != nullptr && e->loop;
 }
 
-// A V-twin's exhaust: each firing is a pressure thump ringing in the pipe plus a rasp of noise.
-// Everything is laid out circularly over a whole number of engine cycles, so the loop is exactly
-// periodic and its ends meet; pitch follows the throttle in the game (firings/s = 80 * pitch).
+// A V-twin's exhaust: each firing is a pressure thump ringing in the pipe, a bark and a rasp of
+// noise. Everything is laid out circularly over a whole number of engine cycles, so the loop is
+// exactly periodic and its ends meet. The game plays it at pitch 0.1 to 0.9 (firings/s = 200 *
+// pitch), so the rings sit high enough in the clip that they land in the band a phone's speaker
+// reproduces (about 150 Hz to 1 kHz) at every pitch, not only the firing thumps below it.
 AudioClip SoundPresets::motor() {
     SoundSynth synth(AudioClip::kDefaultSampleRate, 0x6d6f746f);
     const double rate = synth.sampleRate();
-    constexpr int kCycles = 60;               // two crank turns each
-    constexpr double kCycleHz = 40.0;         // 4800 rpm at pitch 1
+    constexpr int kCycles = 100;              // two crank turns each
+    constexpr double kCycleHz = 100.0;        // 12000 rpm at pitch 1
     constexpr double kSecondFiring = 0.4375;  // 45-degree twin: fires 315 then 405 degrees apart
     const double loopSeconds = kCycles / kCycleHz;
     const std::size_t n = synth.frames(loopSeconds);
     Signal out(n, 0.0f);
 
-    constexpr double kPulseSeconds = 0.045;
+    constexpr double kPulseSeconds = 0.02;
     const auto pulseFrames = static_cast<std::size_t>(kPulseSeconds * rate);
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         for (int cyl = 0; cyl < 2; ++cyl) {
             const double start =
-                (cycle + (cyl == 0 ? 0.0 : kSecondFiring)) / kCycleHz + synth.random(-2e-4, 2e-4);
+                (cycle + (cyl == 0 ? 0.0 : kSecondFiring)) / kCycleHz + synth.random(-8e-5, 8e-5);
             const double amp = (cyl == 0 ? 1.0 : 0.82) * synth.random(0.86, 1.14);
-            const double pipeHz = (cyl == 0 ? 105.0 : 118.0) * synth.random(0.95, 1.05);
-            const double barkHz = (cyl == 0 ? 320.0 : 365.0) * synth.random(0.94, 1.06);
+            const double pipeHz = (cyl == 0 ? 980.0 : 1080.0) * synth.random(0.96, 1.04);
+            const double barkHz = (cyl == 0 ? 2300.0 : 2600.0) * synth.random(0.95, 1.05);
             const double first = std::ceil(start * rate);
             for (std::size_t k = 0; k < pulseFrames; ++k) {
                 const double t = (first + static_cast<double>(k)) / rate - start;
-                const double thump = std::exp(-t / 0.006) - std::exp(-t / 0.0006);
-                const double pipe = 0.6 * std::sin(kTwoPi * pipeHz * t) * std::exp(-t / 0.009);
-                const double bark = 0.35 * std::sin(kTwoPi * barkHz * t) * std::exp(-t / 0.003);
-                const double rasp = 0.45 * synth.random(-1.0, 1.0) * std::exp(-t / 0.0025);
+                const double thump = 0.6 * (std::exp(-t / 0.0025) - std::exp(-t / 0.0003));
+                const double pipe = 0.9 * std::sin(kTwoPi * pipeHz * t) * std::exp(-t / 0.0035);
+                const double bark = 0.6 * std::sin(kTwoPi * barkHz * t) * std::exp(-t / 0.0016);
+                const double rasp = 0.35 * synth.random(-1.0, 1.0) * std::exp(-t / 0.0012);
                 const auto index = (static_cast<std::size_t>(first) + k) % n;
                 out[index] += static_cast<float>(amp * (thump + pipe + bark + rasp));
             }
         }
     }
-    // The crank's own rumble at the cycle rate and its second harmonic.
+    // The crank's own rumble at the cycle rate and its second harmonic, kept low: a phone
+    // cannot play it, and on a big speaker it only needs to be felt.
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / rate;
-        out[i] += static_cast<float>(0.18 * std::sin(kTwoPi * kCycleHz * t) +
-                                     0.10 * std::sin(kTwoPi * 2.0 * kCycleHz * t + 0.7));
+        out[i] += static_cast<float>(0.10 * std::sin(kTwoPi * kCycleHz * t) +
+                                     0.06 * std::sin(kTwoPi * 2.0 * kCycleHz * t + 0.7));
     }
-    synth.filterLoop(out, FilterType::HighPass, 28.0);
+    synth.filterLoop(out, FilterType::HighPass, 60.0);
     SoundSynth::normalise(out, 0.0);
-    SoundSynth::distort(out, 2.2f);
-    synth.filterLoop(out, FilterType::LowPass, 3600.0, 0.8);
-    synth.filterLoop(out, FilterType::HighPass, 25.0);  // the clipping's lopsided pulses carry DC
+    SoundSynth::distort(out, 2.4f);
+    synth.filterLoop(out, FilterType::LowPass, 7000.0, 0.8);
+    synth.filterLoop(out, FilterType::HighPass, 50.0);  // the clipping's lopsided pulses carry DC
     return finish(synth, "motor", std::move(out));
 }
 
@@ -257,25 +262,29 @@ AudioClip SoundPresets::explosion() {
     return finish(synth, "explosion", std::move(out));
 }
 
-// A thud, a gritty crunch over ringing inharmonic metal partials, then a few debris pings.
+// Three layers: the impact (a deep thud, a crunch of metal and its ringing inharmonic
+// partials), the scrape of the bike sliding on the tarmac, and glass breaking (bright short
+// shards scattered over the first half second). Squashed hard so it stands far above the ride.
 AudioClip SoundPresets::crash() {
     SoundSynth synth(AudioClip::kDefaultSampleRate, 0x63727368);
-    constexpr double kSeconds = 1.4;
-    Signal out = synth.sweep(Waveform::Sine, 0.5, 100.0, 45.0);
-    SoundSynth::multiply(out, synth.decay(0.5, 0.09, 0.002));
+    constexpr double kSeconds = 1.8;
+    const std::size_t n = synth.frames(kSeconds);
+    Signal out = synth.sweep(Waveform::Sine, 0.5, 110.0, 45.0);
+    SoundSynth::multiply(out, synth.decay(0.5, 0.11, 0.002));
+    SoundSynth::scale(out, 1.4f);
     Signal knock = synth.noise(0.5);
-    synth.filter(knock, FilterType::LowPass, 400.0);
-    SoundSynth::multiply(knock, synth.decay(0.5, 0.02, 0.001));
-    SoundSynth::mixInto(out, knock, 1.2f);
-    out.resize(synth.frames(kSeconds), 0.0f);
+    synth.filter(knock, FilterType::LowPass, 500.0);
+    SoundSynth::multiply(knock, synth.decay(0.5, 0.03, 0.001));
+    SoundSynth::mixInto(out, knock, 1.6f);
+    out.resize(n, 0.0f);
 
     constexpr std::array<double, 7> kPartials = {387.0,  921.0,  1453.0, 2210.0,
                                                  2968.0, 3877.0, 5120.0};
     for (std::size_t k = 0; k < kPartials.size(); ++k) {
         const double hz = kPartials[k] * synth.random(0.99, 1.01);
-        const double tau = 0.5 / (1.0 + 0.35 * static_cast<double>(k));
+        const double tau = 0.7 / (1.0 + 0.35 * static_cast<double>(k));
         Signal ring = shaped(synth, Waveform::Sine, kSeconds, hz, synth.decay(kSeconds, tau));
-        SoundSynth::mixInto(out, ring, static_cast<float>(0.35 / (1.0 + 0.3 * k)));
+        SoundSynth::mixInto(out, ring, static_cast<float>(0.3 / (1.0 + 0.3 * k)));
     }
 
     Signal crunch = synth.tone(Waveform::Noise, kSeconds, 2800.0);
@@ -284,23 +293,45 @@ AudioClip SoundPresets::crash() {
     for (float& g : grains)
         g = std::max(g, 0.0f);
     SoundSynth::multiply(crunch, grains);
-    SoundSynth::multiply(crunch, synth.decay(kSeconds, 0.13, 0.001));
-    SoundSynth::mixInto(out, crunch, 1.3f);
+    SoundSynth::multiply(crunch, synth.decay(kSeconds, 0.4, 0.001));
+    SoundSynth::mixInto(out, crunch, 1.5f);
 
-    for (double at : {0.32, 0.5, 0.66}) {
-        Signal ping;
-        for (double hz : {2600.0, 3900.0, 5300.0}) {
-            SoundSynth::mixInto(ping,
-                                shaped(synth, Waveform::Sine, 0.25, hz * synth.random(0.9, 1.1),
-                                       synth.decay(0.25, 0.05)),
+    // The scrape: grinding noise in two bands that judders as the metal catches, fading as the
+    // bike slows.
+    Signal scrape = synth.noise(kSeconds);
+    synth.filter(scrape, FilterType::BandPass, synth.expRamp(kSeconds, 1500.0, 700.0), 1.6);
+    Signal grind = synth.tone(Waveform::Noise, kSeconds, 900.0);
+    synth.filter(grind, FilterType::BandPass, 3400.0, 2.0);
+    SoundSynth::mixInto(scrape, grind, 0.5f);
+    Signal judder = synth.wander(kSeconds, 25.0, 0.7, 0.4);
+    for (float& j : judder)
+        j = std::max(j, 0.0f);
+    SoundSynth::multiply(scrape, judder);
+    SoundSynth::multiply(scrape, synth.adsr({0.04, 0.3, 0.8, 0.8}, kSeconds));
+    SoundSynth::mixInto(out, scrape, 1.8f);
+
+    // Glass: shards of a few high partials each, thick at first, then thinning out.
+    for (int i = 0; i < 22; ++i) {
+        const double at = 0.02 + 0.6 * std::pow(synth.random(), 1.6);
+        const double seconds = synth.random(0.05, 0.16);
+        Signal shard;
+        for (double hz : {3100.0, 4700.0, 6900.0}) {
+            SoundSynth::mixInto(shard,
+                                shaped(synth, Waveform::Sine, seconds, hz * synth.random(0.85, 1.2),
+                                       synth.decay(seconds, 0.025, 0.0005)),
                                 0.33f);
         }
-        mixAt(synth, out, ping, at, static_cast<float>(0.3 * synth.random(0.6, 1.0)));
+        Signal tick = synth.noise(seconds);
+        synth.filter(tick, FilterType::HighPass, 5000.0);
+        SoundSynth::multiply(tick, synth.decay(seconds, 0.004, 0.0002));
+        SoundSynth::mixInto(shard, tick, 0.5f);
+        mixAt(synth, out, shard, at, static_cast<float>(0.55 * synth.random(0.5, 1.0)));
     }
+    synth.filter(out, FilterType::HighPass, 30.0);
     SoundSynth::normalise(out, 0.0);
-    SoundSynth::distort(out, 1.8f);
-    out.resize(synth.frames(kSeconds));
-    synth.fadeEdges(out, 0.0, 0.1);
+    SoundSynth::distort(out, 5.0f);
+    out.resize(n);
+    synth.fadeEdges(out, 0.0, 0.25);
     return finish(synth, "crash", std::move(out));
 }
 
@@ -558,6 +589,57 @@ AudioClip SoundPresets::menuMusic() {
     }
     synth.filterLoop(out, FilterType::HighPass, 25.0);
     return finish(synth, "menuMusic", std::move(out));
+}
+
+// Wind past the rider's helmet: a broad band of noise round 700 Hz that gusts a little, over
+// an airy hiss. Short, since the game raises its level and pitch with the speed.
+AudioClip SoundPresets::wind() {
+    SoundSynth synth(AudioClip::kDefaultSampleRate, 0x77696e64);
+    constexpr double kLoop = 1.5;
+    constexpr double kFade = 0.25;
+    constexpr double kSeconds = kLoop + kFade;
+    const double rate = synth.sampleRate();
+    const std::size_t n = synth.frames(kSeconds);
+
+    Signal out = synth.noise(kSeconds);
+    Signal centre(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        centre[i] = static_cast<float>(700.0 * std::pow(2.0, 0.35 * std::sin(kTwoPi * t / kLoop)));
+    }
+    synth.filter(out, FilterType::BandPass, centre, 0.9);
+    SoundSynth::multiply(out, synth.lfo(kSeconds, 2.0 / kLoop, 0.8, 0.2));
+    Signal air = synth.noise(kSeconds);
+    synth.filter(air, FilterType::HighPass, 2500.0);
+    synth.filter(air, FilterType::LowPass, 7000.0);
+    SoundSynth::mixInto(out, air, 0.25f);
+    synth.foldLoop(out, kFade);
+    return finish(synth, "wind", std::move(out));
+}
+
+// A vehicle rushing past: noise whose band climbs and falls as it comes level and goes, swelling
+// to its loudest on the pass, with a touch of low push.
+AudioClip SoundPresets::whoosh() {
+    SoundSynth synth(AudioClip::kDefaultSampleRate, 0x77687368);
+    constexpr double kSeconds = 0.7;
+    const double rate = synth.sampleRate();
+    const std::size_t n = synth.frames(kSeconds);
+    Signal centre(n);
+    Signal level(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate / kSeconds;
+        const double bell = std::exp(-std::pow((t - 0.35) / 0.16, 2.0));
+        centre[i] = static_cast<float>(450.0 + 1900.0 * bell);
+        level[i] = static_cast<float>(bell);
+    }
+    Signal out = synth.noise(kSeconds);
+    synth.filter(out, FilterType::BandPass, centre, 1.3);
+    Signal push = synth.noise(kSeconds);
+    synth.filter(push, FilterType::LowPass, 260.0);
+    SoundSynth::mixInto(out, push, 0.8f);
+    SoundSynth::multiply(out, level);
+    synth.fadeEdges(out, 0.01, 0.05);
+    return finish(synth, "whoosh", std::move(out));
 }
 
 }  // namespace eng

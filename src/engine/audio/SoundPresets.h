@@ -16,10 +16,10 @@ class SoundPresets {
     static std::span<const std::string_view> names();
     // The preset of that name; nullopt (and a log line) for an unknown name.
     static std::optional<AudioClip> make(std::string_view name);
-    // True for the presets made to loop seamlessly (motor, boost, ambience, menuMusic).
+    // True for the presets made to loop seamlessly (motor, boost, ambience, menuMusic, wind).
     static bool isLoop(std::string_view name);
 
-    // Motorbike engine loop (1.5 s): V-twin firing pulses at 80 firings/s on average at pitch 1.
+    // Motorbike engine loop (1 s): V-twin firing pulses at 200 firings/s on average at pitch 1.
     static AudioClip motor();
     // Tyre screech (0.9 s).
     static AudioClip brake();
@@ -29,7 +29,7 @@ class SoundPresets {
     static AudioClip pickup();
     // Noise burst with a low boom and long decay.
     static AudioClip explosion();
-    // Metal crunch over a thud, with debris.
+    // A loud crash in three layers: impact, scrape and breaking glass.
     static AudioClip crash();
     // Liquid glugs of a refuel.
     static AudioClip fuel();
@@ -45,6 +45,10 @@ class SoundPresets {
     static AudioClip ambience();
     // Calm synth loop for the menus (16 s, 120 bpm, Am-F-C-G).
     static AudioClip menuMusic();
+    // Wind noise loop (1.5 s) that the ride raises with the speed.
+    static AudioClip wind();
+    // A vehicle rushing past (0.7 s).
+    static AudioClip whoosh();
 };
 
 }  // namespace eng

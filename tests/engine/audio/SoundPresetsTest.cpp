@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ struct Expected {
 // What each sound must be like; every preset must appear here.
 const std::map<std::string, Expected, std::less<>>& expectations() {
     static const std::map<std::string, Expected, std::less<>> kExpected = {
-        {"motor", {1.0, 2.0, 30.0, 400.0}},    // low rumble
+        {"motor", {0.8, 2.0, 300.0, 4000.0}},  // rings high enough for a phone at low pitch
         {"brake", {0.4, 1.5, 900.0, 1600.0}},  // squeal
         {"coin", {0.2, 0.8, 1000.0, 2000.0}},  // bright
         {"pickup", {0.3, 1.5, 500.0, 2000.0}},
@@ -35,6 +37,8 @@ const std::map<std::string, Expected, std::less<>>& expectations() {
         {"gameOver", {1.0, 3.5, 60.0, 800.0}},
         {"ambience", {3.0, 10.0, 20.0, 1500.0}},
         {"menuMusic", {8.0, 32.0, 20.0, 2000.0}},
+        {"wind", {1.0, 3.0, 300.0, 3000.0}},
+        {"whoosh", {0.3, 1.2, 100.0, 3000.0, 0.2}},
     };
     return kExpected;
 }
@@ -115,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Loops, SoundPresetLoop, ::testing::ValuesIn(loopNames()
 
 TEST(SoundPresets, LoopsAreExactlyTheContinuousSounds) {
     EXPECT_EQ(loopNames(),
-              (std::vector<std::string_view>{"motor", "boost", "ambience", "menuMusic"}));
+              (std::vector<std::string_view>{"motor", "boost", "ambience", "menuMusic", "wind"}));
     EXPECT_EQ(SoundPresets::names().size(), expectations().size());
 }
 
@@ -124,11 +128,11 @@ TEST(SoundPresets, UnknownNameGivesNothing) {
     EXPECT_FALSE(SoundPresets::isLoop("kazoo"));
 }
 
-// The engine's firing rhythm: the motor's loudness pattern repeats every engine cycle (1/40 s).
+// The engine's firing rhythm: the motor's loudness pattern repeats every engine cycle (1/100 s).
 TEST(SoundPresets, MotorPulsesWithTheFiringRhythm) {
     const AudioClip motor = SoundPresets::motor();
     const auto s = motor.samples();
-    const auto lag = static_cast<std::size_t>(motor.sampleRate() / 40);
+    const auto lag = static_cast<std::size_t>(motor.sampleRate() / 100);
     const auto correlation = [&](std::size_t by) {
         double xy = 0.0, xx = 0.0;
         for (std::size_t i = 0; i + by < s.size(); ++i) {
@@ -139,6 +143,57 @@ TEST(SoundPresets, MotorPulsesWithTheFiringRhythm) {
     };
     EXPECT_GT(correlation(lag), 0.6);
     EXPECT_LT(correlation(lag / 2 + lag / 8), 0.3);  // between firings it does not line up
+}
+
+// Power of the part of `s` between lo and hi Hz, against the whole, from a Hann-windowed DFT
+// of its first 4096 frames, read as if played `pitch` times as fast.
+double bandShare(std::span<const float> s, int rate, double pitch, double lo, double hi) {
+    constexpr std::size_t kN = 4096;
+    std::vector<double> w(kN, 0.0);
+    for (std::size_t i = 0; i < kN && i < s.size(); ++i)
+        w[i] = (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (kN - 1))) * s[i];
+    double in = 0.0, all = 0.0;
+    for (std::size_t k = 1; k < kN / 2; ++k) {
+        double re = 0.0, im = 0.0;
+        const double step = 2.0 * std::numbers::pi * static_cast<double>(k) / kN;
+        for (std::size_t i = 0; i < kN; ++i) {
+            re += w[i] * std::cos(step * i);
+            im -= w[i] * std::sin(step * i);
+        }
+        const double power = re * re + im * im;
+        const double hz = pitch * static_cast<double>(k) * rate / kN;
+        all += power;
+        if (hz >= lo && hz <= hi) in += power;
+    }
+    return in / all;
+}
+
+// A phone's speaker plays roughly 150 Hz to 1 kHz: across the pitches the ride plays the motor
+// at (0.1 idling after a crash, 0.17 cruising, up to 0.9 at full throttle), most of its power
+// lies there, not in the thumps below.
+TEST(SoundPresets, MotorSoundsInThePhoneBandAtEveryRidingPitch) {
+    const AudioClip motor = SoundPresets::motor();
+    for (double pitch : {0.17, 0.3, 0.5, 0.7, 0.9}) {
+        EXPECT_GT(bandShare(motor.samples(), motor.sampleRate(), pitch, 150.0, 1000.0), 0.6)
+            << "pitch " << pitch;
+    }
+}
+
+// The crash must stand far above the ride: dense from start to end, not a click and a tail.
+TEST(SoundPresets, CrashIsDenseForItsFirstSecond) {
+    const AudioClip crash = SoundPresets::crash();
+    const auto s = crash.samples();
+    const auto rms = [&](double from, double to) {
+        double sumSq = 0.0;
+        const auto a = static_cast<std::size_t>(from * crash.sampleRate());
+        const auto b = static_cast<std::size_t>(to * crash.sampleRate());
+        for (std::size_t i = a; i < b; ++i)
+            sumSq += static_cast<double>(s[i]) * s[i];
+        return std::sqrt(sumSq / static_cast<double>(b - a));
+    };
+    const double peak = crash.peak();
+    EXPECT_GT(rms(0.0, 0.5) / peak, 0.3) << "under 10.5 dB from peak to loudness";
+    EXPECT_GT(rms(0.5, 1.0) / peak, 0.12) << "the scrape goes on";
 }
 
 }  // namespace
