@@ -299,7 +299,7 @@ AudioClip SoundPresets::crash() {
     // The scrape: grinding noise in two bands that judders as the metal catches, fading as the
     // bike slows.
     Signal scrape = synth.noise(kSeconds);
-    synth.filter(scrape, FilterType::BandPass, synth.expRamp(kSeconds, 1500.0, 700.0), 1.6);
+    synth.filter(scrape, FilterType::BandPass, 1100.0, 1.4);
     Signal grind = synth.tone(Waveform::Noise, kSeconds, 900.0);
     synth.filter(grind, FilterType::BandPass, 3400.0, 2.0);
     SoundSynth::mixInto(scrape, grind, 0.5f);
@@ -507,12 +507,13 @@ AudioClip SoundPresets::ambience() {
     return finish(synth, "ambience", std::move(out));
 }
 
-// Eight bars at 120 bpm over Am-F-C-G: pad, pulse arpeggio, saw bass and a light beat. Notes are
-// laid circularly, so tails of the last bar ring on into the first and the loop has no seam.
+// Four bars at 120 bpm over Am-F-C-G, a bar each: pad, pulse arpeggio, saw bass and a light beat.
+// Notes are laid circularly, so tails of the last bar ring on into the first and the loop has no
+// seam.
 AudioClip SoundPresets::menuMusic() {
     SoundSynth synth(AudioClip::kDefaultSampleRate, 0x6d757a);
     constexpr double kBeat = 0.5;
-    constexpr int kBars = 8;
+    constexpr int kBars = 4;
     constexpr double kSeconds = kBars * 4 * kBeat;
     Signal out(synth.frames(kSeconds), 0.0f);
     const auto put = [&](const Signal& s, double at, float gain) {
@@ -531,11 +532,11 @@ AudioClip SoundPresets::menuMusic() {
     }};
 
     for (int bar = 0; bar < kBars; ++bar) {
-        const Chord& chord = kChords[static_cast<std::size_t>(bar / 2)];
+        const Chord& chord = kChords[static_cast<std::size_t>(bar)];
         const double barStart = bar * 4 * kBeat;
 
-        if (bar % 2 == 0) {
-            const double seconds = 8 * kBeat + 0.6;
+        {
+            const double seconds = 4 * kBeat + 0.6;
             for (int tone : chord.tones) {
                 for (double detune : {0.997, 1.003}) {
                     Signal pad = synth.tone(Waveform::Saw, seconds, midiHz(tone) * detune);

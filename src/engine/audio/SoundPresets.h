@@ -43,7 +43,7 @@ class SoundPresets {
     static AudioClip gameOver();
     // Gentle wind and road noise loop (6 s).
     static AudioClip ambience();
-    // Calm synth loop for the menus (16 s, 120 bpm, Am-F-C-G).
+    // Calm synth loop for the menus (8 s, 120 bpm, Am-F-C-G).
     static AudioClip menuMusic();
     // Wind noise loop (1.5 s) that the ride raises with the speed.
     static AudioClip wind();
