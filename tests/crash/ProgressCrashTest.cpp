@@ -1,14 +1,18 @@
 // Saved progress survives the game being killed at any moment. A child process runs the game's
-// own writes (rewarded coins, upgrades, run tallies, erasing progress) on a real store file,
-// telling the parent after each one; the parent kills it with SIGKILL at a random moment, opens
-// the file and checks that it holds exactly the writes that completed, plus at most the one in
-// flight, whole. HW_KILLS=N sets the number of kills (200 by default).
+// own writes (rewarded coins, upgrades, item-shop purchases, run tallies, erasing progress) on a
+// real store file, telling the parent after each one; the parent kills it with SIGKILL at a
+// random moment, opens the file and checks that it holds exactly the writes that completed, plus
+// at most the one in flight, whole. HW_KILLS=N sets the number of kills (200 by default).
 
 #include "engine/core/Log.h"
 #include "game/hud/EndScoreDisplayer.h"
+#include "game/offers/RewardVideoPanel.h"
 #include "game/progress/BikeConfiguration.h"
+#include "game/progress/ProgressKeys.h"
+#include "game/progress/ProgressStore.h"
 #include "game/progress/ProgressTestSupport.h"
 #include "game/ride/GamePlayController.h"
+#include "game/shop/PurchaseItems.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -34,7 +38,7 @@ using Snapshot = std::map<std::string, std::string>;
 
 // One write of the game's, drawn at random.
 struct Op {
-    enum Kind { Reward, Upgrade, Tally, Erase } kind = Reward;
+    enum Kind { Reward, Upgrade, Nitrous, Magnet, Tally, Erase } kind = Reward;
     int bike = 0;
     int stat = 0;
     int coins = 0, metres = 0, overtakes = 0, score = 0;
@@ -47,12 +51,16 @@ std::vector<Op> drawOps(unsigned seed, int count) {
     for (int i = 0; i < count; ++i) {
         Op op;
         const int r = roll(0, 99);
-        if (r < 30) {
+        if (r < 25) {
             op.kind = Op::Reward;
-        } else if (r < 75) {
+        } else if (r < 50) {
             op.kind = Op::Upgrade;
             op.bike = roll(0, 5);
             op.stat = roll(0, 2);
+        } else if (r < 65) {
+            op.kind = Op::Nitrous;
+        } else if (r < 75) {
+            op.kind = Op::Magnet;
         } else if (r < 98) {
             op.kind = Op::Tally;
             op.coins = roll(0, 300);
@@ -67,7 +75,8 @@ std::vector<Op> drawOps(unsigned seed, int count) {
     return ops;
 }
 
-// The game's progress objects over a store: a wallet on its label and the end-of-run screen.
+// The game's progress objects over a store: a wallet on its label, the rewarded-video offer,
+// the item shop and the end-of-run screen.
 class Rig {
   public:
     explicit Rig(eng::SettingsStore& store) {
@@ -76,6 +85,8 @@ class Rig {
         auto& label = host_.createObject("CoinsLabel");
         auto& wallet = host_.createObject("Wallet");
         wallet.addComponent<TotalCoins>().coinsTxt = &label;
+        offer_ = &host_.createObject("RewardVideoPanel").addComponent<RewardVideoPanel>();
+        shop_ = &host_.createObject("ItemShop").addComponent<PurchaseItems>();
         endScreen_ = &host_.createObject("gameEndMenu");
         endScreen_->setActive(false);
         endScreen_->addComponent<EndScoreDisplayer>();
@@ -92,8 +103,24 @@ class Rig {
     void run(const Op& op, Landed landed) {
         switch (op.kind) {
             case Op::Reward:
-                TotalCoins::staticInstance->AddCoins(1000);
+                offer_->OnRewarded();  // the video was watched to the end
                 break;
+            case Op::Nitrous:
+            case Op::Magnet: {
+                const bool nitrous = op.kind == Op::Nitrous;
+                const std::string_view key = nitrous ? keys::kNitrousCount : keys::kMagnetCount;
+                const int full = nitrous ? PurchaseItems::kMaxNitrous : PurchaseItems::kMaxMagnets;
+                if (progressStore().getInt(key) >= full) {
+                    progressStore().setInt(key, 0);  // a ride used them all up
+                    landed();
+                }
+                if (nitrous) {
+                    shop_->buyNitrous();
+                } else {
+                    shop_->buyMagnet();
+                }
+                break;
+            }
             case Op::Upgrade: {
                 BikeConfiguration catalogue;
                 landed();
@@ -127,6 +154,8 @@ class Rig {
   private:
     eng::FrameHost host_;
     eng::GameObject* endScreen_ = nullptr;
+    RewardVideoPanel* offer_ = nullptr;
+    PurchaseItems* shop_ = nullptr;
 };
 
 // A store in memory holding what `from` holds.

@@ -94,34 +94,54 @@ void PurchaseItems::update() {
     }
 }
 
-void PurchaseItems::onRelease(const std::string& name, bool& skipRest) {
+bool PurchaseItems::buyNitrous() {
     auto* wallet = TotalCoins::staticInstance.get();
+    const int count = progressStore().getInt(keys::kNitrousCount, keys::kNitrousCountDefault);
+    if (count >= kMaxNitrous) return false;
+    if (!wallet) {
+        eng::logger("shop")->warn("no wallet on the screen: nitrous is not sold");
+        return false;
+    }
+    if (wallet->getCoinCount() < NitrousCost) return false;
+    // The item and its price are one purchase: a crash between the two writes must neither give
+    // the item away nor take the coins for nothing.
+    progressStore().transaction([&] {
+        progressStore().setInt(keys::kNitrousCount, count + 1);
+        wallet->deductCoins(NitrousCost);
+    });
+    showNitrous(count + 1);
+    return true;
+}
+
+bool PurchaseItems::buyMagnet() {
+    auto* wallet = TotalCoins::staticInstance.get();
+    const int count = progressStore().getInt(keys::kMagnetCount, keys::kMagnetCountDefault);
+    if (!wallet) {
+        eng::logger("shop")->warn("no wallet on the screen: magnets are not sold");
+        return false;
+    }
+    if (wallet->getCoinCount() < MagnetCost || count > kMaxMagnets - 1) return false;
+    eng::logger("shop")->info("Magnet activated");
+    progressStore().transaction([&] {
+        progressStore().setInt(keys::kMagnetCount, count + 1);
+        wallet->deductCoins(MagnetCost);
+    });
+    showMagnets(count + 1);
+    return true;
+}
+
+void PurchaseItems::onRelease(const std::string& name, bool& skipRest) {
     if (name == "BuyNitrous") {
         const int count = progressStore().getInt(keys::kNitrousCount, keys::kNitrousCountDefault);
+        // A full tank of nitrous ends this frame's handling of the release.
         if (count >= kMaxNitrous) {
             skipRest = true;
             return;
         }
-        if (!wallet) {
-            eng::logger("shop")->warn("no wallet on the screen: nitrous is not sold");
-            return;
-        }
-        if (wallet->getCoinCount() < NitrousCost) return;
-        progressStore().setInt(keys::kNitrousCount, count + 1);
-        showNitrous(count + 1);
-        wallet->deductCoins(NitrousCost);
+        buyNitrous();
     } else if (name == "BuyMagnet") {
         eng::logger("shop")->info("hit Obj");
-        const int count = progressStore().getInt(keys::kMagnetCount, keys::kMagnetCountDefault);
-        if (!wallet) {
-            eng::logger("shop")->warn("no wallet on the screen: magnets are not sold");
-            return;
-        }
-        if (wallet->getCoinCount() < MagnetCost || count > kMaxMagnets - 1) return;
-        eng::logger("shop")->info("Magnet activated");
-        progressStore().setInt(keys::kMagnetCount, count + 1);
-        wallet->deductCoins(MagnetCost);
-        showMagnets(count + 1);
+        buyMagnet();
     } else if (name == "BackBtn") {
         if (auto* m = mainmenu.get()) m->setActive(true);
         if (auto* s = Storemenu.get()) s->setActive(false);

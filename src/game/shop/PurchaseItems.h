@@ -56,6 +56,11 @@ class PurchaseItems : public eng::Component {
     void onEnable() override;
     // Pointer presses and releases on the buttons.
     void update() override;
+    // Sells one nitrous unit if the wallet holds its price and the tank is not full; the count
+    // and the balance reach the store together. Returns whether it was sold.
+    bool buyNitrous();
+    // Sells one magnet power the same way.
+    bool buyMagnet();
 
   private:
     void showMagnets(int count);
