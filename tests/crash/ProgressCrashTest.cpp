@@ -223,9 +223,10 @@ TEST(ProgressCrash, AKilledGameKeepsEveryCompletedWriteAndLosesAtMostTheOneInFli
             writeUntilKilled(file, ops, pipeFds[1]);
         }
         close(pipeFds[1]);
-        // Anywhere from the store being opened to a few dozen writes later.
+        // Anywhere from the store being opened to a few dozen writes later (each waits for the
+        // disk).
         std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(timing)));
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 150000)(timing)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <set>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -158,15 +160,25 @@ class Statement {
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Only what SQLite read and found wrong makes a file damaged. Everything else (the file cannot
+// be opened, read or written, the disk is full, out of memory) is a condition of the machine:
+// the file may well be healthy, so it is never moved aside for it.
 Outcome classify(int rc) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return Outcome::Busy;
-        case SQLITE_NOMEM:
-            return Outcome::Unavailable;
-        default:
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:  // SQL on the file's own schema fails: it holds something else
+        case SQLITE_SCHEMA:
+        case SQLITE_MISMATCH:
+        case SQLITE_RANGE:
+        case SQLITE_TOOBIG:
             return Outcome::Damaged;
+        default:
+            return Outcome::Unavailable;
     }
 }
 
@@ -176,12 +188,42 @@ std::string describe(sqlite3* db, int rc) {
             return "it is not a database";
         case SQLITE_CORRUPT:
             return std::string("it is corrupt: ") + sqlite3_errmsg(db);
-        case SQLITE_CANTOPEN:
-            return std::string("it cannot be opened: ") + sqlite3_errmsg(db);
-        case SQLITE_IOERR:
-            return std::string("it cannot be read: ") + sqlite3_errmsg(db);
         default:
             return sqlite3_errmsg(db);
+    }
+}
+
+// What the system said about the last failure on db, if anything.
+std::string systemReason(sqlite3* db) {
+    const int err = db ? sqlite3_system_errno(db) : 0;
+    return err ? std::string(std::strerror(err)) : std::string();
+}
+
+// A condition of the machine that keeps the file from being used, in words for the player: what
+// is wrong with which file, and what to do about it.
+std::string machineProblem(sqlite3* db, int rc, const std::string& file) {
+    const int err = db ? sqlite3_system_errno(db) : 0;
+    std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (const std::string sys = systemReason(db); !sys.empty()) reason += ": " + sys;
+    if ((rc & 0xff) == SQLITE_FULL || err == ENOSPC || err == EDQUOT)
+        return "the disk holding " + file + " is full; free some disk space";
+    switch (rc & 0xff) {
+        case SQLITE_READONLY:
+            return file + " is read-only (" + reason +
+                   "); give your user write access to it and to its folder";
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return "cannot open " + file + " (" + reason +
+                   "); give your user read and write access to it and to its folder";
+        case SQLITE_IOERR:
+            return "cannot read or write " + file + " (" + reason + "); check the disk";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return file + " is held by another process (" + reason +
+                   "); close the other copy of the game";
+        default:
+            return "cannot use " + file + " (" + reason + ")";
     }
 }
 
@@ -286,8 +328,31 @@ int loadRows(sqlite3* db, Mirror& mirror, int& ignored) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Whether the file takes a write now: a commit that changes nothing but reaches the disk. A lock
+// held by another connection is no answer either way; later writes wait for it and retry.
+int probeWrite(sqlite3* db) {
+    sqlite3_busy_timeout(db, 0);
+    std::string version;
+    int rc = querySingleText(db, "PRAGMA user_version", &version);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        // Setting the header's number, even to what it holds, rewrites the first page.
+        const std::string same = "PRAGMA user_version = " + (version.empty() ? "0" : version);
+        rc = sqlite3_exec(db, same.c_str(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) {
+            const int failed = rc;
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            rc = failed;
+        }
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return classify(rc) == Outcome::Busy ? SQLITE_OK : rc;
+}
+
 // Opens the file, checks it and loads it. On anything but Ok the connection is closed again
-// without writing to the file.
+// without writing to the file; `problem` says what was found (for Damaged) or, for the other
+// outcomes, what is wrong with the machine and what to do, in words for the player.
 Attempt tryOpen(const std::string& name, bool memory, Mirror& mirror, int& ignored) {
     Attempt a;
     auto fail = [&](Outcome outcome, std::string problem) {
@@ -298,15 +363,17 @@ Attempt tryOpen(const std::string& name, bool memory, Mirror& mirror, int& ignor
         mirror.clear();
         return a;
     };
+    // A failure of rc: damage found in an existing file, or a condition of the machine.
+    auto failWith = [&](int rc) {
+        const Outcome outcome = classify(rc);
+        if (outcome == Outcome::Damaged) return fail(outcome, describe(a.db, rc));
+        return fail(outcome, machineProblem(a.db, rc, name));
+    };
 
     const bool existed = !memory && pathExists(name);
     int rc =
         sqlite3_open_v2(name.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string msg = a.db ? sqlite3_errmsg(a.db) : sqlite3_errstr(rc);
-        if (!existed) return fail(Outcome::Unavailable, std::move(msg));
-        return fail(classify(rc), "it cannot be opened: " + msg);
-    }
+    if (rc != SQLITE_OK) return failWith(rc);
     sqlite3_extended_result_codes(a.db, 1);
     sqlite3_busy_timeout(a.db, kBusyTimeoutMs);
     // Closing a damaged file must not fold its log into it: what is moved aside stays as found.
@@ -315,9 +382,10 @@ Attempt tryOpen(const std::string& name, bool memory, Mirror& mirror, int& ignor
     std::string check;
     rc = querySingleText(a.db, "PRAGMA quick_check(1)", &check);
     if (rc != SQLITE_OK) {
+        // A file that was not there cannot be damaged: whatever failed is the machine's.
         if (!existed && classify(rc) == Outcome::Damaged)
-            return fail(Outcome::Unavailable, sqlite3_errmsg(a.db));
-        return fail(classify(rc), describe(a.db, rc));
+            return fail(Outcome::Unavailable, machineProblem(a.db, rc, name));
+        return failWith(rc);
     }
     if (check != "ok")
         return fail(Outcome::Damaged, "its integrity check fails: " + oneLine(check));
@@ -325,7 +393,7 @@ Attempt tryOpen(const std::string& name, bool memory, Mirror& mirror, int& ignor
     std::string tables;
     rc = querySingleText(
         a.db, "SELECT group_concat(name, ', ') FROM sqlite_schema WHERE type = 'table'", &tables);
-    if (rc != SQLITE_OK) return fail(classify(rc), describe(a.db, rc));
+    if (rc != SQLITE_OK) return failWith(rc);
     std::string problem;
     if (!tables.empty()) {
         std::string hasSettings;
@@ -333,7 +401,7 @@ Attempt tryOpen(const std::string& name, bool memory, Mirror& mirror, int& ignor
                              "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
                              "name = 'settings'",
                              &hasSettings);
-        if (rc != SQLITE_OK) return fail(classify(rc), describe(a.db, rc));
+        if (rc != SQLITE_OK) return failWith(rc);
         if (hasSettings != "1")
             return fail(Outcome::Damaged,
                         "wrong schema: it holds other tables (" + tables + ") but no settings");
@@ -341,17 +409,21 @@ Attempt tryOpen(const std::string& name, bool memory, Mirror& mirror, int& ignor
     }
 
     if (!memory) {
+        if (sqlite3_db_readonly(a.db, "main") == 1)
+            return fail(Outcome::Unavailable, machineProblem(a.db, SQLITE_READONLY, name));
         std::string mode;
         rc = querySingleText(a.db, "PRAGMA journal_mode = WAL", &mode);
         if (rc != SQLITE_OK) {
             if (!existed && classify(rc) == Outcome::Damaged)
-                return fail(Outcome::Unavailable, sqlite3_errmsg(a.db));
-            return fail(classify(rc), describe(a.db, rc));
+                return fail(Outcome::Unavailable, machineProblem(a.db, rc, name));
+            return failWith(rc);
         }
         if (mode != "wal")
             storeLog()->warn("settings database {} keeps journal mode '{}' instead of wal", name,
                              mode);
-        sqlite3_exec(a.db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+        // Each commit reaches the disk before it returns: a power cut loses at most the write
+        // in flight. Progress writes are rare, so the wait is cheap.
+        sqlite3_exec(a.db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     }
     if (tables.empty()) {
         // Only a new file gets a table, so opening never needs the write lock another
@@ -361,13 +433,20 @@ Attempt tryOpen(const std::string& name, bool memory, Mirror& mirror, int& ignor
                           "kind INTEGER NOT NULL, value)",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
-            if (!existed) return fail(Outcome::Unavailable, sqlite3_errmsg(a.db));
-            return fail(classify(rc), describe(a.db, rc));
+            if (!existed) return fail(Outcome::Unavailable, machineProblem(a.db, rc, name));
+            return failWith(rc);
         }
     }
 
     rc = loadRows(a.db, mirror, ignored);
-    if (rc != SQLITE_OK) return fail(classify(rc), describe(a.db, rc));
+    if (rc != SQLITE_OK) return failWith(rc);
+
+    // A store that cannot be written would lose the whole session: find out now, not at the
+    // first coin.
+    if (!memory) {
+        rc = probeWrite(a.db);
+        if (rc != SQLITE_OK) return failWith(rc);
+    }
 
     sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return a;
@@ -385,10 +464,23 @@ struct SettingsStore::Impl {
     bool recovered = false;
     Mirror mirror;
     std::vector<std::vector<Undo>> undo;  // one list per open transaction level
+    std::vector<char> wiped;              // per level: whether it erased every key
     bool txBroken = false;                // a write inside the open transaction failed
     bool writeFailing = false;            // writes fail; logged once until they work again
+    // Changes the file has not received (keys written or deleted since, and whether every key
+    // was erased); they go with the next write and at the end.
+    std::set<std::string, std::less<>> pending;
+    bool wipePending = false;
+    bool failing = false;     // a write carrying kept changes failed too
+    std::string problem;      // why the file cannot be used or written, for the player
+    std::string lastProblem;  // what the last failed write met
 
-    ~Impl() { closeDb(); }
+    ~Impl() {
+        if (hasPending() && !retry())
+            storeLog()->error("settings database {}: changes of this run could not be saved ({})",
+                              label, lastProblem);
+        closeDb();
+    }
 
     void closeDb() {
         for (Statement* s : {&upsert, &remove, &removeAll, &begin, &commit, &rollback})
@@ -422,12 +514,21 @@ struct SettingsStore::Impl {
         if (a.outcome == Outcome::Ok) adopt(a.db);
     }
 
+    // Falls back to memory for a file that cannot be used; the file stays as it is.
+    void refuse(std::string why) {
+        problem = std::move(why);
+        storeLog()->error("{}; nothing was changed on the disk and settings are kept in memory",
+                          problem);
+        openMemory();
+    }
+
     void open(const fs::path& path) {
         file = path;
         label = path.string();
         auto log = storeLog();
         if (path.empty()) {
             // SQLite would make an unnamed temporary file that looks persistent but is not.
+            problem = "no settings database file given";
             log->error("no settings database file given; keeping settings in memory for this run");
             openMemory();
             return;
@@ -435,11 +536,8 @@ struct SettingsStore::Impl {
         std::error_code ec;
         if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
         if (ec) {
-            log->error(
-                "cannot make the folder of settings database {} ({}); keeping settings in "
-                "memory for this run",
-                label, ec.message());
-            openMemory();
+            refuse("cannot make the folder of settings database " + label + " (" + ec.message() +
+                   "); give your user write access to where it goes");
             return;
         }
 
@@ -449,17 +547,15 @@ struct SettingsStore::Impl {
             const std::string reason = a.problem;
             std::string moveError;
             if (!moveAside(path, damaged, moveError)) {
-                log->error(
-                    "settings database {} is damaged ({}) and cannot be moved aside ({}); "
-                    "keeping settings in memory for this run",
-                    label, reason, moveError);
-                openMemory();
+                refuse("settings database " + label + " is damaged (" + reason +
+                       ") and cannot be moved aside (" + moveError + ")");
                 return;
             }
             recovered = true;
             ignored = 0;
             a = tryOpen(label, false, mirror, ignored);
             if (a.outcome != Outcome::Ok) {
+                problem = a.problem;
                 log->error(
                     "settings database {} is damaged ({}); moved it to {} but cannot start a "
                     "fresh one ({}); keeping settings in memory for this run",
@@ -470,27 +566,13 @@ struct SettingsStore::Impl {
             log->error(
                 "settings database {} is damaged ({}); moved it to {} and started a fresh store",
                 label, reason, damaged.string());
-        } else if (a.outcome == Outcome::Busy) {
-            log->error(
-                "settings database {} is held by another process ({}); keeping settings in "
-                "memory for this run",
-                label, a.problem);
-            openMemory();
-            return;
-        } else if (a.outcome == Outcome::Unavailable) {
-            log->error(
-                "cannot create settings database {} ({}); keeping settings in memory for "
-                "this run",
-                label, a.problem);
-            openMemory();
+        } else if (a.outcome != Outcome::Ok) {
+            refuse(a.problem);
             return;
         }
         if (!adopt(a.db)) {
-            log->error(
-                "cannot prepare settings database {}; keeping settings in memory for this run",
-                label);
             mirror.clear();
-            openMemory();
+            refuse("cannot prepare settings database " + label);
             return;
         }
         persistent = true;
@@ -501,30 +583,107 @@ struct SettingsStore::Impl {
 
     // Notes the outcome of a write: the first failure in a row is logged, as is the recovery.
     bool wrote(int rc, std::string_view what, std::string_view key) {
-        if (rc == SQLITE_DONE || rc == SQLITE_OK) {
-            if (writeFailing) {
-                writeFailing = false;
-                storeLog()->info("writes to settings database {} work again", label);
-            }
-            return true;
-        }
+        if (rc == SQLITE_DONE || rc == SQLITE_OK) return true;
+        lastProblem = machineProblem(db, rc, label);
         if (!writeFailing) {
             writeFailing = true;
             storeLog()->error(
-                "cannot {} '{}' in settings database {} ({}); keeping changes in memory for "
-                "this run",
-                what, key, label, sqlite3_errmsg(db));
+                "cannot {}{}settings database {} ({}); keeping the change and trying again "
+                "with the next write",
+                what, key.empty() ? std::string(" ") : " '" + std::string(key) + "' in ", label,
+                sqlite3_errmsg(db));
         }
         if (!undo.empty()) txBroken = true;
         return false;
     }
 
-    bool step(Statement& st, std::string_view what, std::string_view key) {
-        sqlite3_stmt* s = st.get();
+    // The file received every change: the pending ones are saved.
+    void saved() {
+        for (const std::string& key : pending) {
+            auto it = mirror.find(key);
+            if (it != mirror.end()) it->second.stored = true;
+        }
+        pending.clear();
+        wipePending = false;
+        if (writeFailing || failing)
+            storeLog()->info("writes to settings database {} work again", label);
+        writeFailing = false;
+        failing = false;
+        problem.clear();
+    }
+
+    // A write that carried changes kept from before failed again: progress is not being saved.
+    void stillFailing() {
+        if (!failing) storeLog()->error("progress is not being saved: {}", lastProblem);
+        failing = true;
+        problem = lastProblem;
+    }
+
+    int bindAndStep(std::string_view key) {
+        auto it = mirror.find(key);
+        if (it == mirror.end()) {
+            sqlite3_bind_text(remove.get(), 1, key.data(), static_cast<int>(key.size()),
+                              SQLITE_TRANSIENT);
+            const int rc = sqlite3_step(remove.get());
+            sqlite3_reset(remove.get());
+            sqlite3_clear_bindings(remove.get());
+            return rc;
+        }
+        sqlite3_stmt* s = upsert.get();
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(s, 2, static_cast<int>(it->second.value.index()));
+        const Value& v = it->second.value;
+        if (const int* i = std::get_if<0>(&v)) {
+            sqlite3_bind_int(s, 3, *i);
+        } else if (const float* f = std::get_if<1>(&v)) {
+            sqlite3_bind_double(s, 3, static_cast<double>(*f));
+        } else {
+            const std::string& t = std::get<2>(v);
+            sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        }
         const int rc = sqlite3_step(s);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
-        return wrote(rc, what, key);
+        return rc;
+    }
+
+    // Writes the changes the file has not received, inside the open transaction.
+    int writePending() {
+        if (wipePending) {
+            const int rc = sqlite3_step(removeAll.get());
+            sqlite3_reset(removeAll.get());
+            if (rc != SQLITE_DONE) return rc;
+        }
+        for (const std::string& key : pending) {
+            const int rc = bindAndStep(key);
+            if (rc != SQLITE_DONE) return rc;
+        }
+        return SQLITE_OK;
+    }
+
+    bool hasPending() const { return wipePending || !pending.empty(); }
+
+    // Writes every kept change in one transaction; whether the file now holds them all.
+    bool retry() {
+        if (!hasPending()) return true;
+        if (db == nullptr || !persistent || !undo.empty()) return false;
+        int rc = sqlite3_step(begin.get());
+        sqlite3_reset(begin.get());
+        if (rc == SQLITE_DONE) rc = writePending();
+        if (rc == SQLITE_OK || rc == SQLITE_DONE) {
+            rc = sqlite3_step(commit.get());
+            sqlite3_reset(commit.get());
+        }
+        if (wrote(rc, "save the kept changes to", "")) {
+            saved();
+            return true;
+        }
+        if (!sqlite3_get_autocommit(db)) {
+            sqlite3_step(rollback.get());
+            sqlite3_reset(rollback.get());
+        }
+        stillFailing();
+        return false;
     }
 
     // Whether writes should reach the database now; inside a failed transaction they must
@@ -550,19 +709,14 @@ struct SettingsStore::Impl {
             it->second.stored = db == nullptr;
             return;
         }
-        sqlite3_stmt* s = upsert.get();
-        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(s, 2, static_cast<int>(it->second.value.index()));
-        const Value& v = it->second.value;
-        if (const int* i = std::get_if<0>(&v)) {
-            sqlite3_bind_int(s, 3, *i);
-        } else if (const float* f = std::get_if<1>(&v)) {
-            sqlite3_bind_double(s, 3, static_cast<double>(*f));
-        } else {
-            const std::string& t = std::get<2>(v);
-            sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        if (undo.empty() && hasPending()) {
+            // Goes with the changes kept from before, so they land together.
+            pending.emplace(key);
+            retry();
+            return;
         }
-        it->second.stored = step(upsert, "write", key);
+        it->second.stored = wrote(bindAndStep(key), "write", key);
+        if (!it->second.stored && undo.empty()) pending.emplace(key);
     }
 
     void erase(std::string_view key) {
@@ -572,18 +726,34 @@ struct SettingsStore::Impl {
             mirror.erase(it);
         }
         if (!writable()) return;
-        sqlite3_bind_text(remove.get(), 1, key.data(), static_cast<int>(key.size()),
-                          SQLITE_TRANSIENT);
-        step(remove, "delete", key);
+        if (undo.empty() && hasPending()) {
+            pending.emplace(key);
+            retry();
+            return;
+        }
+        if (!wrote(bindAndStep(key), "delete", key) && undo.empty()) pending.emplace(key);
     }
 
     void eraseAll() {
-        if (!undo.empty())
+        if (!undo.empty()) {
             for (auto& [key, entry] : mirror)
                 undo.back().push_back(Undo{key, entry});
+            wiped.back() = true;
+        }
         mirror.clear();
         if (!writable()) return;
-        step(removeAll, "delete", "every key");
+        if (undo.empty() && hasPending()) {
+            pending.clear();
+            wipePending = true;
+            retry();
+            return;
+        }
+        const int rc = sqlite3_step(removeAll.get());
+        sqlite3_reset(removeAll.get());
+        if (!wrote(rc, "delete", "every key") && undo.empty()) {
+            pending.clear();
+            wipePending = true;
+        }
     }
 
     void restore(const std::vector<Undo>& log) {
@@ -603,6 +773,7 @@ struct SettingsStore::Impl {
     bool run(const std::function<void()>& writes) {
         const bool outer = undo.empty();
         const std::string savepoint = "settings_" + std::to_string(undo.size());
+        const bool carried = outer && hasPending();  // kept changes go along with these
         bool began = false;
         if (writable()) {
             int rc;
@@ -613,9 +784,12 @@ struct SettingsStore::Impl {
                 rc = exec("SAVEPOINT " + savepoint);
             }
             undo.emplace_back();  // so that a failure to begin marks the transaction broken
+            wiped.push_back(0);
             began = wrote(rc, "begin a transaction for", "");
+            if (began && carried) wrote(writePending(), "save the kept changes to", "");
         } else {
             undo.emplace_back();
+            wiped.push_back(0);
         }
 
         try {
@@ -623,6 +797,7 @@ struct SettingsStore::Impl {
         } catch (...) {
             restore(undo.back());
             undo.pop_back();
+            wiped.pop_back();
             if (began && db && !sqlite3_get_autocommit(db)) {
                 if (outer) {
                     sqlite3_step(rollback.get());
@@ -637,6 +812,8 @@ struct SettingsStore::Impl {
 
         std::vector<Undo> log = std::move(undo.back());
         undo.pop_back();
+        const bool wipedHere = wiped.back() != 0;
+        wiped.pop_back();
         if (!outer) {
             // The enclosing level may still be undone; it needs these changes' old values too.
             if (began && !txBroken)
@@ -644,6 +821,7 @@ struct SettingsStore::Impl {
             auto& parent = undo.back();
             parent.insert(parent.end(), std::make_move_iterator(log.begin()),
                           std::make_move_iterator(log.end()));
+            if (wipedHere) wiped.back() = 1;
             return db == nullptr || !txBroken;
         }
 
@@ -654,19 +832,29 @@ struct SettingsStore::Impl {
             sqlite3_reset(commit.get());
             committed = wrote(rc, "commit a transaction for", "");
         }
-        if (!committed) {
-            if (!sqlite3_get_autocommit(db)) {
-                sqlite3_step(rollback.get());
-                sqlite3_reset(rollback.get());
-            }
-            // The file lost these changes; the mirror keeps them for this run.
-            for (const Undo& u : log) {
-                auto it = mirror.find(u.key);
-                if (it != mirror.end()) it->second.stored = false;
-            }
-        }
         txBroken = false;
-        return committed;
+        if (committed) {
+            if (carried) saved();
+            return true;
+        }
+        if (!sqlite3_get_autocommit(db)) {
+            sqlite3_step(rollback.get());
+            sqlite3_reset(rollback.get());
+        }
+        // The file lost these changes; the mirror keeps them and the next write carries them.
+        if (wipedHere) {
+            wipePending = true;
+            pending.clear();
+            for (auto& [key, entry] : mirror)
+                pending.insert(key);
+        }
+        for (const Undo& u : log) {
+            auto it = mirror.find(u.key);
+            if (it != mirror.end()) it->second.stored = false;
+            if (!wipedHere || it != mirror.end()) pending.insert(u.key);
+        }
+        if (carried) stillFailing();
+        return false;
     }
 };
 
@@ -794,6 +982,26 @@ const fs::path& SettingsStore::file() const {
 bool SettingsStore::recoveredFromDamage() const {
     assert(impl_);
     return impl_->recovered;
+}
+
+const std::string& SettingsStore::problem() const {
+    assert(impl_);
+    return impl_->problem;
+}
+
+bool SettingsStore::flush() {
+    assert(impl_);
+    return impl_->retry();
+}
+
+bool SettingsStore::unsavedChanges() const {
+    assert(impl_);
+    return impl_->hasPending();
+}
+
+bool SettingsStore::savingFails() const {
+    assert(impl_);
+    return impl_->failing;
 }
 
 const fs::path& SettingsStore::damagedFile() const {

@@ -1,8 +1,12 @@
 #pragma once
 // The game's persistent key-value store (settings, progress, unlocks) kept in one SQLite file.
-// Reads come from a copy in memory loaded at open; every write goes to the file at once, so a
-// killed process loses nothing. A damaged file is moved aside (never deleted) and the game starts
-// with a fresh store; nothing here throws to the caller. Use from one thread.
+// Reads come from a copy in memory loaded at open; every write goes to the file at once and is on
+// the disk when it returns, so a killed process or a power cut loses at most the write in flight.
+// A damaged file (one SQLite reads and finds corrupt) is moved aside (never deleted) and the game
+// starts with a fresh store. A file the machine keeps from being used (it cannot be opened, read
+// or written, or the disk is full) is left where it is and the store keeps to memory, saying why
+// in problem(). A write that fails later is kept and goes with the next write and at the end.
+// Nothing here throws to the caller. Use from one thread.
 
 #include <filesystem>
 #include <functional>
@@ -25,13 +29,14 @@ class SettingsStore {
     // The game's database file inside defaultDirectory().
     static std::filesystem::path defaultFile();
 
-    // Opens or creates the database file, making its folders; falls back to memory if it must.
+    // Opens or creates the database file, making its folders, and checks that it takes a write;
+    // falls back to memory if it must (see problem()).
     explicit SettingsStore(std::filesystem::path dbFile);
 
     // A store that lives only as long as this object (tests, or no usable disk).
     static SettingsStore inMemory();
 
-    // Closes the file; everything written is already in it.
+    // Closes the file, trying once more to save changes that could not be written.
     ~SettingsStore();
     // Takes over other's file; other may then only be destroyed or assigned to.
     SettingsStore(SettingsStore&& other) noexcept;
@@ -77,6 +82,16 @@ class SettingsStore {
     bool persistent() const;
     // The database file asked for (empty for inMemory()).
     const std::filesystem::path& file() const;
+    // What keeps the file from being used or written, in words for the player: the condition,
+    // the file and what to do. Empty while all is well (and for inMemory()).
+    const std::string& problem() const;
+    // Writes the changes kept from failed writes; whether the file now holds every change.
+    bool flush();
+    // Whether some changes of this run are not in the file.
+    bool unsavedChanges() const;
+    // Whether a write that carried changes kept from an earlier failure failed too: progress is
+    // not being saved. Clears once they reach the file.
+    bool savingFails() const;
     // Whether the file was found damaged at open and moved aside.
     bool recoveredFromDamage() const;
     // Where the damaged file was moved to (empty when nothing was moved).

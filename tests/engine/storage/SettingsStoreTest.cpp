@@ -1,10 +1,13 @@
 #include "engine/storage/SettingsStore.h"
 
+#include "FaultyDisk.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <random>
 #include <regex>
@@ -426,16 +430,6 @@ TEST_F(DamagedStoreTest, ForeignDatabaseIsMovedAside) {
     expectFreshWorkingStore(store);
 }
 
-TEST_F(DamagedStoreTest, DirectoryInPlaceOfTheFileIsMovedAside) {
-    fs::create_directory(file);
-    writeBytes(file / "inside", "keep me");
-    SettingsStore store(file);
-    EXPECT_TRUE(store.recoveredFromDamage());
-    EXPECT_EQ(readBytes(store.damagedFile() / "inside"), "keep me");
-    EXPECT_EQ(problems().size(), 1u) << logText.str();
-    expectFreshWorkingStore(store);
-}
-
 TEST_F(DamagedStoreTest, DamageTwiceKeepsBothCopies) {
     writeBytes(file, garbage(1000, 3));
     const fs::path first = SettingsStore(file).damagedFile();
@@ -470,32 +464,189 @@ TEST_F(StoreTest, UnusablePathFallsBackToMemory) {
     EXPECT_EQ(unnamed.getInt("coins"), 1);
 }
 
-TEST_F(StoreTest, WriteFailureIsLoggedOnceAndTheValueKeptForTheRun) {
+TEST_F(StoreTest, AFailedWriteIsKeptAndGoesWithTheNextOne) {
     SettingsStore holder(file);
     SettingsStore blocked(file);
     ASSERT_TRUE(blocked.persistent());
     holder.transaction([&] {
         holder.setInt("held", 1);  // holds the file's write lock until the end
         blocked.setInt("coins", 5);
-        blocked.setInt("gems", 6);
+        EXPECT_TRUE(blocked.unsavedChanges());
+        EXPECT_FALSE(blocked.savingFails());  // once may be a passing lock: retried first
+        blocked.setInt("gems", 6);            // carries the coins and fails as well
+        EXPECT_TRUE(blocked.savingFails());
+        EXPECT_THAT(blocked.problem(), HasSubstr(file.string()));
+        EXPECT_THAT(blocked.problem(), HasSubstr("another process"));
         EXPECT_FALSE(blocked.transaction([&] { blocked.setInt("bike", 1); }));
     });
     EXPECT_EQ(blocked.getInt("coins"), 5);
     EXPECT_EQ(blocked.getInt("gems"), 6);
     EXPECT_EQ(blocked.getInt("bike"), 1);
     const auto lines = problems();
-    ASSERT_EQ(lines.size(), 1u) << logText.str();
+    ASSERT_EQ(lines.size(), 2u) << logText.str();  // the first failure, then that it persists
     EXPECT_THAT(lines[0], HasSubstr("coins"));
     EXPECT_THAT(lines[0], HasSubstr(file.string()));
+    EXPECT_THAT(lines[1], HasSubstr("not being saved"));
 
-    // Once the file is free again, writing the same value still reaches it.
-    blocked.setInt("coins", 5);
-    blocked.transaction([&] { blocked.setInt("bike", 1); });
+    // Once the file is free again, the next write takes everything kept along.
+    blocked.setInt("later", 1);
+    EXPECT_FALSE(blocked.unsavedChanges());
+    EXPECT_FALSE(blocked.savingFails());
+    EXPECT_TRUE(blocked.problem().empty());
     SettingsStore reader(file);
+    EXPECT_THAT(reader.keys(), ElementsAre("bike", "coins", "gems", "held", "later"));
     EXPECT_EQ(reader.getInt("coins"), 5);
-    EXPECT_EQ(reader.getInt("bike"), 1);
-    EXPECT_EQ(reader.getInt("held"), 1);
-    EXPECT_FALSE(reader.hasKey("gems"));  // never rewritten: lost with the run, as logged
+    EXPECT_EQ(reader.getInt("gems"), 6);
+}
+
+TEST_F(StoreTest, ChangesKeptFromFailedWritesAreSavedAtTheEnd) {
+    {
+        SettingsStore holder(file);
+        auto blocked = std::make_unique<SettingsStore>(file);
+        blocked->setInt("old", 1);
+        blocked->setInt("bike", 1);
+        holder.transaction([&] {
+            holder.setInt("held", 1);
+            blocked->deleteAll();  // fails, kept: it must still erase what the file holds
+            blocked->setInt("coins", 5);
+            blocked->transaction([&] {
+                blocked->setInt("bike", 2);
+                blocked->deleteKey("coins");
+                blocked->setInt("gems", 6);
+            });
+        });
+        EXPECT_TRUE(blocked->unsavedChanges());
+        blocked.reset();  // closing saves what it kept
+    }
+    SettingsStore reader(file);
+    EXPECT_THAT(reader.keys(), ElementsAre("bike", "gems"));
+    EXPECT_EQ(reader.getInt("bike"), 2);
+
+    // flush() does the same on demand.
+    SettingsStore holder(file);
+    SettingsStore blocked(file);
+    holder.transaction([&] { blocked.setInt("coins", 7); });
+    EXPECT_TRUE(blocked.flush());
+    EXPECT_FALSE(blocked.unsavedChanges());
+    EXPECT_EQ(SettingsStore(file).getInt("coins"), 7);
+}
+
+// The machine, not the file, at fault: the file stays where it is, untouched, and the store
+// says what is wrong with which file instead of starting afresh.
+class MachineFaultTest : public StoreTest {
+  protected:
+    // A healthy store holding some progress, closed; returns its bytes.
+    std::string makeHealthyStore() {
+        {
+            SettingsStore store(file);
+            store.setInt("coins", 42);
+            store.setString("bike", "red");
+        }
+        return readBytes(file);
+    }
+
+    void expectLeftAlone(const SettingsStore& store, const std::string& bytes,
+                         const std::string& words) {
+        EXPECT_FALSE(store.persistent());
+        EXPECT_FALSE(store.recoveredFromDamage());
+        EXPECT_TRUE(asideFiles().empty());
+        EXPECT_TRUE(readBytes(file) == bytes) << "the file changed";
+        EXPECT_THAT(store.problem(), HasSubstr(file.string()));
+        EXPECT_THAT(store.problem(), HasSubstr(words));
+        const auto lines = problems();
+        ASSERT_EQ(lines.size(), 1u) << logText.str();
+        EXPECT_THAT(lines[0], HasSubstr(file.string()));
+        EXPECT_THAT(lines[0], HasSubstr(words));
+        EXPECT_THAT(lines[0], ::testing::Not(HasSubstr("damaged")));
+    }
+
+    void expectProgressBack() {
+        SettingsStore store(file);
+        EXPECT_TRUE(store.persistent());
+        EXPECT_EQ(store.getInt("coins"), 42);
+        EXPECT_EQ(store.getString("bike"), "red");
+    }
+};
+
+TEST_F(MachineFaultTest, AtStartUpTheFileIsLeftAsItIsAndTheFaultNamed) {
+    using faultydisk::Fault;
+    struct Case {
+        const char* situation;
+        Fault fault;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"a full disk", Fault::Full, "full"},
+        {"reads failing", Fault::ReadsFail, "cannot read or write"},
+        {"a file the user may not open (mode 000, another owner)", Fault::NoAccess, "cannot open"},
+        {"a file the user may only read (mode 444, another owner)", Fault::ReadOnly, "read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        logText.str("");
+        const std::string bytes = makeHealthyStore();
+        {
+            faultydisk::FaultyDisk disk;
+            disk.fault = c.fault;
+            SettingsStore store(file);
+            disk.fault = Fault::None;
+            expectLeftAlone(store, bytes, c.words);
+        }
+        expectProgressBack();
+    }
+}
+
+TEST_F(MachineFaultTest, AFolderInPlaceOfTheFileIsLeftWhereItIs) {
+    fs::create_directory(file);
+    writeBytes(file / "inside", "keep me");
+    SettingsStore store(file);
+    EXPECT_FALSE(store.persistent());
+    EXPECT_FALSE(store.recoveredFromDamage());
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_EQ(readBytes(file / "inside"), "keep me");
+    EXPECT_THAT(store.problem(), HasSubstr(file.string()));
+    EXPECT_THAT(store.problem(), HasSubstr("cannot open"));
+    EXPECT_EQ(problems().size(), 1u) << logText.str();
+}
+
+TEST_F(MachineFaultTest, AFileOfModeNoneOrReadOnlyIsLeftAsItIs) {
+    if (geteuid() == 0) GTEST_SKIP() << "file modes do not stop root (the faulty disk covers it)";
+    for (const auto& [mode, words] :
+         {std::pair{0000, "cannot open"}, std::pair{0444, "read-only"}}) {
+        SCOPED_TRACE(mode);
+        logText.str("");
+        const std::string bytes = makeHealthyStore();
+        ASSERT_EQ(chmod(file.c_str(), static_cast<mode_t>(mode)), 0);
+        {
+            SettingsStore store(file);
+            expectLeftAlone(store, bytes, words);
+        }
+        ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+        expectProgressBack();
+    }
+}
+
+TEST_F(MachineFaultTest, ADiskFillingMidSessionKeepsTheChangesUntilThereIsRoom) {
+    makeHealthyStore();
+    faultydisk::FaultyDisk disk;
+    SettingsStore store(file);
+    ASSERT_TRUE(store.persistent());
+    disk.fault = faultydisk::Fault::Full;
+    store.setInt("coins", 50);
+    store.transaction([&] {
+        store.setInt("coins", 40);
+        store.setInt("bike.blue", 1);
+    });
+    EXPECT_TRUE(store.savingFails());
+    EXPECT_THAT(store.problem(), HasSubstr("full"));
+    EXPECT_FALSE(store.flush());
+    disk.fault = faultydisk::Fault::None;
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.savingFails());
+    SettingsStore reader(file);
+    EXPECT_EQ(reader.getInt("coins"), 40);
+    EXPECT_EQ(reader.getInt("bike.blue"), 1);
+    EXPECT_EQ(asideFiles().size(), 0u);
 }
 
 class DefaultDirectoryTest : public ::testing::Test {
