@@ -1,11 +1,17 @@
 // What a player sees when the game cannot start: one clear message saying what to do, and a
 // non-zero exit, never a crash or a silent run.
 #include "GameProcess.h"
+#include "engine/storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,6 +62,91 @@ TEST(PlayerErrors, DataFolderThatCannotBeMadeStopsBeforeAnyProgressIsLost) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("Progress cannot be saved"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+}
+
+// Files beside the store that were not there before: nothing may be moved aside.
+std::vector<std::string> movedAside(const std::filesystem::path& data) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(data))
+        if (e.path().filename().string().find(".damaged-") != std::string::npos)
+            out.push_back(e.path().filename().string());
+    return out;
+}
+
+TEST(PlayerErrors, AStoreTheMachineKeepsFromUseIsLeftAloneAndNamedBeforeAnythingIsLost) {
+    // A folder in place of the file stops root as well; file modes only stop other users.
+    std::vector<std::pair<const char*, mode_t>> cases = {{"a folder in place of the file", 0}};
+    if (geteuid() != 0) {
+        cases.emplace_back("a file of mode 000", 0000);
+        cases.emplace_back("a read-only file", 0444);
+    }
+    for (const auto& [situation, mode] : cases) {
+        SCOPED_TRACE(situation);
+        TempDir dir;
+        const auto data = dir.path / "data";
+        const auto file = data / "settings.db";
+        std::filesystem::create_directories(data);
+        if (std::string(situation).find("folder") != std::string::npos) {
+            std::filesystem::create_directory(file);
+            std::ofstream(file / "inside") << "keep me";
+        } else {
+            eng::SettingsStore(file).setInt("TotalCoins", 4321);
+            ASSERT_EQ(chmod(file.c_str(), mode), 0);
+        }
+        auto r = runGame("frames 2\n", {"--data-dir", data.string()}, dir.path);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("Progress cannot be saved"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Nothing was changed or moved"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("damaged"), std::string::npos) << r.err;
+        EXPECT_TRUE(movedAside(data).empty());
+        if (mode != 0) {
+            ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+            EXPECT_EQ(eng::SettingsStore(file).getInt("TotalCoins"), 4321);
+        } else {
+            EXPECT_EQ(e2e::readFile(file / "inside"), "keep me");
+        }
+    }
+}
+
+TEST(PlayerErrors, WritesThatKeepFailingAreToldOnScreenOnceAndTheExitSaysSo) {
+    TempDir dir;
+    const auto data = dir.path / "data";
+    const auto file = data / "settings.db";
+    std::filesystem::create_directories(data);
+    eng::SettingsStore holder(file);
+    holder.setInt("TotalCoins", 100);
+    e2e::RunResult r;
+    // Another process holds the file's write lock for the whole session.
+    holder.transaction([&] {
+        holder.setInt("held", 1);
+        r = runGame(
+            "scene highWayGameplay\nframes 1\n"
+            "store TotalCoins int 150\nframes 1\n"
+            "store TotalCoins int 200\nframes 1\nexpect active:SaveNotice == true\n"
+            "get text:SaveNoticeText\n"
+            "seconds 9\nexpect active:SaveNotice == false\n"
+            "store TotalCoins int 300\nframes 1\nexpect active:SaveNotice == false\n"
+            "get store:TotalCoins\nquit\n",
+            {"--data-dir", data.string()}, dir.path);
+    });
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("text:SaveNoticeText=Progress is not being saved: " + file.string() +
+                         " is held by another process"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("store:TotalCoins=300"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("This session's progress could not be saved: " + file.string()),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("expect failed"), std::string::npos) << r.err;
+    EXPECT_EQ(eng::SettingsStore(file).getInt("TotalCoins"), 100);
+
+    // With the file free the same session saves, and ends as usual.
+    auto again = runGame("store TotalCoins int 300\nframes 1\nquit\n",
+                         {"--data-dir", data.string()}, dir.path);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(eng::SettingsStore(file).getInt("TotalCoins"), 300);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/app/ConsentDialog.h"
 #include "engine/app/GameWindow.h"
 #include "engine/app/HouseAdOverlay.h"
+#include "engine/app/SaveNotice.h"
 #include "engine/app/UiScriptCommands.h"
 #include "engine/audio/SoundPresets.h"
 #include "engine/render/Screen.h"
@@ -131,6 +132,12 @@ int App::run(const GameSetup& setup) {
         rememberWindow();
     }
     if (recorder_) finishRecording();
+    if (!replay_ && !store_->flush()) {
+        // The last try failed too: this session's progress is gone, and the player must know.
+        tellPlayer("This session's progress could not be saved: " + store_->problem() + ".",
+                   !options_.headless);
+        if (status == 0) status = 1;
+    }
     return status;
 }
 
@@ -371,10 +378,14 @@ int App::start(const GameSetup& setup) {
         storeAtStart_ = snapshotStore(*store_);
     }
     if (!replay_ && !store_->persistent()) {
-        // Riding on with a store that forgets would lose every coin the player earns.
-        tellPlayer("Progress cannot be saved: the data folder " + dir.string() +
-                       " cannot be written. Make it writable (or free some disk space), or "
-                       "start the game with --data-dir pointing at a folder you can write.",
+        // Riding on with a store that forgets would lose every coin the player earns. The
+        // store has left the file as it found it.
+        const std::string why = store_->problem().empty()
+                                    ? "the data folder " + dir.string() + " cannot be written"
+                                    : store_->problem();
+        tellPlayer("Progress cannot be saved: " + why +
+                       ". Nothing was changed or moved; start the game again once that is "
+                       "done, or start it with --data-dir pointing at a folder you can write.",
                    !options_.headless);
         return 1;
     }
@@ -458,6 +469,7 @@ int App::start(const GameSetup& setup) {
     scenes_->loadImmediately(first);
     if (auto* house = services_->houseAds()) HouseAdOverlay::create(*host_, *house);
     if (auto* dialog = services_->dialogConsent()) ConsentDialog::create(*host_, *dialog);
+    saveNotice_ = &SaveNotice::create(*host_);
     return 0;
 }
 
@@ -501,6 +513,12 @@ void App::frame(double realDelta) {
     audio_->update(realDelta);
     for (auto& hook : frameEndHooks_)
         hook();
+    if (!saveNoticeShown_ && !replay_ && store_->savingFails()) {
+        // Once a run: the player should know, not be nagged.
+        saveNoticeShown_ = true;
+        if (auto* notice = saveNotice_.get())
+            notice->show("Progress is not being saved: " + store_->problem() + ".");
+    }
 }
 
 // ---------------------------------------------------------------- headless runs

@@ -4,6 +4,7 @@
 
 #include "engine/app/Options.h"
 #include "engine/app/Replay.h"
+#include "engine/app/SaveNotice.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/FrameHost.h"
@@ -135,6 +136,8 @@ class App {
     std::pair<int, int> recordedScreen_{0, 0};
     std::unique_ptr<SoundSource> cueSource_;  // plays the script's `sound` cues
     bool quit_ = false;
+    Ref<SaveNotice> saveNotice_;           // tells the player when progress is not being saved
+    bool saveNoticeShown_ = false;         // once a run
     std::vector<std::string> openedUrls_;  // addresses a headless or scripted run was asked to open
 };
 
