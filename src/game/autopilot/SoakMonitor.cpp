@@ -6,6 +6,7 @@
 #include "engine/services/Services.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/hud/EndScoreDisplayer.h"
+#include "game/hud/UIControl.h"
 #include "game/ride/GamePlayController.h"
 
 #include <utility>
@@ -24,7 +25,6 @@ void SoakMonitor::violation(const std::string& what) {
 void SoakMonitor::check(eng::FrameHost& host, eng::SettingsStore& store, eng::Services& services) {
     ++frames;
     gameSeconds += host.clock().scaledDelta;
-    const double now = host.clock().unscaledTime;
     const int balance = store.getInt("TotalCoins", 0);
     const int best = store.getInt("BestScore", 0);
     if (!started_) {
@@ -53,8 +53,10 @@ void SoakMonitor::check(eng::FrameHost& host, eng::SettingsStore& store, eng::Se
     }
     if (director && !director->enabled() && !runEnded_) {
         runEnded_ = true;
-        runEndedAt_ = now;
+        handOffWaited_ = 0;
         ++runsEnded;
+    } else if (runEnded_ && !paused()) {
+        handOffWaited_ += host.clock().unscaledDelta;
     }
 
     // The end screen's credit.
@@ -76,7 +78,7 @@ void SoakMonitor::check(eng::FrameHost& host, eng::SettingsStore& store, eng::Se
     }
     endScreenUp_ = tally != nullptr;
     if (runEnded_ && endScreensThisRun_ == 0 && !handOffReported_ &&
-        now - runEndedAt_ > kHandOffLimit) {
+        handOffWaited_ > kHandOffLimit) {
         handOffReported_ = true;
         violation("a finished run never reached its end screen");
     }
@@ -84,6 +86,11 @@ void SoakMonitor::check(eng::FrameHost& host, eng::SettingsStore& store, eng::Se
     best_ = std::max(best_, best);
 
     watchAds(host, services);
+}
+
+bool SoakMonitor::paused() {
+    const UIControl* hud = UIControl::Static.get();
+    return hud && hud->pauseflag;
 }
 
 void SoakMonitor::watchAds(eng::FrameHost& host, eng::Services& services) {

@@ -7,6 +7,8 @@
 //   - the end screen of a run credits exactly the tally's total, once, and nothing changes the
 //     balance while it stays up;
 //   - every run that ends is handed over to its end screen (the ad flow answers), at most once.
+//     The player may pause during the hand-over: the pause stops the game's clock, and with it
+//     the hand-over, until the player resumes, so the deadline counts only unpaused time.
 
 #include <cstdint>
 #include <functional>
@@ -24,7 +26,8 @@ namespace game {
 
 class SoakMonitor {
   public:
-    // Real seconds a finished run may take to reach its end screen (ads and their time-outs).
+    // Real seconds a finished run may take to reach its end screen (ads and their time-outs),
+    // not counting the time the game stays paused.
     static constexpr double kHandOffLimit = 60.0;
 
     // `seed` drives the viewer's choices; `record` writes a command to the replay (if any).
@@ -47,6 +50,8 @@ class SoakMonitor {
   private:
     void violation(const std::string& what);
     void watchAds(eng::FrameHost& host, eng::Services& services);
+    // Whether the ride is paused (the HUD's pause, from the press until "Resume").
+    static bool paused();
 
     std::mt19937_64 random_;
     std::function<void(std::string_view)> record_;
@@ -55,7 +60,7 @@ class SoakMonitor {
     int best_ = 0;
     const void* run_ = nullptr;  // the run director of the ride being watched
     bool runEnded_ = false;
-    double runEndedAt_ = 0;
+    double handOffWaited_ = 0;  // real seconds, unpaused, since the run ended
     bool handOffReported_ = false;
     int endScreensThisRun_ = 0;
     bool endScreenUp_ = false;
