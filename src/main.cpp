@@ -17,12 +17,19 @@
 namespace {
 
 // The autopilot rides from the start with --autopilot; a script switches it with
-// `autopilot on|off` and reads `autopilot.frames` (frames ridden) and `autopilot.presses`.
+// `autopilot on|off` and reads `autopilot.frames` (frames ridden), `autopilot.presses` and
+// `autopilot.ads` (scripted ads it closed).
 void installAutopilot(eng::App& a) {
     auto pilot = std::make_shared<game::Autopilot>();
     auto on = std::make_shared<bool>(a.options().autopilot);
     a.addInputHook([&a, pilot, on] {
         if (*on) pilot->step(a.host(), a.input());
+    });
+    // Scripted ads it waits out are closed after the frame, where a replay plays the recorded
+    // `ad close` back instead (so the autopilot leaves them alone then).
+    pilot->record = [&a](std::string_view line) { a.recordCommand(line); };
+    a.addFrameEndHook([&a, pilot, on] {
+        if (*on && !a.replaying()) pilot->watchAds(a.host(), a.services());
     });
     a.script().addCommand(
         "autopilot",
@@ -44,6 +51,7 @@ void installAutopilot(eng::App& a) {
         if (t == "autopilot.crashes") return std::to_string(pilot->crashes);
         if (t == "autopilot.lastRun") return eng::numberText(pilot->lastRunSeconds);
         if (t == "autopilot.seconds") return eng::numberText(pilot->secondsRidden);
+        if (t == "autopilot.ads") return std::to_string(pilot->adsClosed);
         return std::nullopt;
     });
 }

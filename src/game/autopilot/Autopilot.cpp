@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/ControlInput.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/services/ScriptedAdNetwork.h"
+#include "engine/services/Services.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRect.h"
 #include "game/hud/NitrousIndicator.h"
@@ -291,6 +293,27 @@ void Autopilot::stop(eng::ControlInput& input) {
         pointerDown_ = false;
     }
     releaseRide(input);
+}
+
+void Autopilot::watchAds(eng::FrameHost& host, eng::Services& services) {
+    auto* ads = services.scripted().ads;
+    auto shown = ads ? ads->shownAd() : nullptr;
+    if (!shown) {
+        ad_ = nullptr;
+        return;
+    }
+    const double now = host.clock().unscaledTime;
+    if (shown.get() != ad_) {
+        ad_ = shown.get();
+        adSince_ = now;
+    }
+    if (now - adSince_ < kAdWatchSeconds) return;
+    const bool reward = shown->format() == eng::AdFormat::Rewarded;
+    const bool done = reward ? ads->rewardShownAd() : ads->closeShownAd();
+    ad_ = nullptr;
+    if (!done) return;
+    ++adsClosed;
+    if (record) record(reward ? "ad reward" : "ad close");
 }
 
 bool Autopilot::pressObject(eng::ControlInput& input, eng::GameObject& o) {

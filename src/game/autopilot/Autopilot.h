@@ -3,18 +3,24 @@
 // (the bike, traffic, dynamite, coins, fuel cans and power-ups by type and tag) and acts only
 // through the input, as a player would: it holds the throttle, steers with the touch rig's axis
 // or the phone's tilt (whichever the bike reads), brakes when boxed in, burns nitrous on a clear
-// road, and works the menus, the pause menu, ads and the end screen with the pointer.
+// road, and works the menus, the pause menu, ads and the end screen with the pointer. An ad of
+// the scripted network has nothing on screen to press: the autopilot watches it for a while, as
+// a player waits for an ad's close control, and then closes it (a rewarded one it watches to the
+// end) through the network double, as the script's `ad close` and `ad reward` do.
 
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
 class ControlInput;
 class FrameHost;
 class GameObject;
+class Services;
 }  // namespace eng
 
 namespace game {
@@ -68,6 +74,15 @@ class Autopilot {
     void step(eng::FrameHost& host, eng::ControlInput& input);
     // Lets go of everything the autopilot holds (keys, the axis, the pointer).
     void stop(eng::ControlInput& input);
+    // After each frame: closes a scripted ad that has been on screen for kAdWatchSeconds.
+    void watchAds(eng::FrameHost& host, eng::Services& services);
+
+    // Real seconds the autopilot watches a scripted ad before it closes it (the usual wait for
+    // an ad's close control; the soak watch's viewer, when on, closes sooner).
+    static constexpr double kAdWatchSeconds = 5.0;
+    // Writes a command to the replay (if any): the ads it closes are answers of the ad service,
+    // not input, so a replay plays them back as `ad close` / `ad reward`.
+    std::function<void(std::string_view)> record;
 
     // The plan for a view; `previousTarget` keeps the line steady from frame to frame.
     static Plan plan(const View& view, float previousTarget);
@@ -83,6 +98,7 @@ class Autopilot {
     int crashes = 0;
     double secondsRidden = 0;
     double lastRunSeconds = 0;  // game seconds of the last run that ended
+    int adsClosed = 0;          // scripted ads closed or watched to the end
 
   private:
     void ride(eng::ControlInput& input, const View& view, int controlType);
@@ -105,6 +121,8 @@ class Autopilot {
     const void* bike_ = nullptr;  // the bike of the run being ridden
     bool riding_ = false;
     double runSeconds_ = 0;
+    const void* ad_ = nullptr;  // the scripted ad being watched
+    double adSince_ = 0;        // real time it was first seen
 };
 
 }  // namespace game
