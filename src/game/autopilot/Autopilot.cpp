@@ -1,5 +1,6 @@
 #include "game/autopilot/Autopilot.h"
 
+#include "engine/core/Current.h"
 #include "engine/core/FrameHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/ControlInput.h"
@@ -341,6 +342,11 @@ void Autopilot::screens(eng::FrameHost& host, eng::ControlInput& input) {
         endScreenSince_ = -1;
     }
     if (now < nextPressTime_) return;
+    // A scripted full-screen ad covers the screen without drawing anything: nothing under it
+    // is pressed until the ad is gone (watchAds closes it), as a player cannot reach it either.
+    if (auto* services = eng::current<eng::Services>()) {
+        if (auto* ads = services->scripted().ads; ads && ads->shownAd()) return;
+    }
     // Dialogs and ads over everything first, then the screen under them.
     for (const char* name : {"ConsentAccept", "AdClose", "Resume"}) {
         if (press(host, input, name)) {
