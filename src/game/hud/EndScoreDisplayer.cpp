@@ -11,6 +11,7 @@
 #include "game/hud/HudText.h"
 #include "game/progress/ProgressKeys.h"
 #include "game/progress/ProgressStore.h"
+#include "game/progress/TotalCoins.h"
 #include "game/ride/GamePlayController.h"
 
 #include <algorithm>
@@ -38,8 +39,27 @@ void EndScoreDisplayer::bind(eng::Binder<EndScoreDisplayer>& b) {
     b.method("saveRunPicture", &EndScoreDisplayer::saveRunPicture);
 }
 
+namespace {
+int saturated(long long coins) {
+    return static_cast<int>(std::clamp<long long>(coins, 0, std::numeric_limits<int>::max()));
+}
+}  // namespace
+
+int EndScoreDisplayer::coinCash(int coins) {
+    return std::max(coins, 0) / 10;
+}
+
+int EndScoreDisplayer::distanceCash(int distance) {
+    return std::max(distance, 0) / 10;
+}
+
+int EndScoreDisplayer::overtakeCash(int overtakes) {
+    return saturated(static_cast<long long>(std::max(overtakes, 0)) * kCoinsPerOvertake);
+}
+
 int EndScoreDisplayer::cashFor(int coins, int distance, int overtakes) {
-    return distance / 10 + coins / 10 + overtakes * kCoinsPerOvertake;
+    return saturated(static_cast<long long>(distanceCash(distance)) + coinCash(coins) +
+                     overtakeCash(overtakes));
 }
 
 std::optional<std::string> EndScoreDisplayer::picturesFolder() {
@@ -92,11 +112,11 @@ void EndScoreDisplayer::onEnable() {
     const int overtakes = GamePlayController::overTakes;
     const int score = GamePlayController::score;
     setText(coinsText, std::to_string(coins));
-    setText(coinCashText, std::to_string(coins / 10));
+    setText(coinCashText, std::to_string(coinCash(coins)));
     setText(distancetext, HudText::kilometres(distance) + "km");
-    setText(distanceCashText, std::to_string(distance / 10));
+    setText(distanceCashText, std::to_string(distanceCash(distance)));
     setText(overTakesText, std::to_string(overtakes));
-    setText(overTakeCashText, std::to_string(overtakes * kCoinsPerOvertake));
+    setText(overTakeCashText, std::to_string(overtakeCash(overtakes)));
     totalCash = cashFor(coins, distance, overtakes);
     setText(totalcash, std::to_string(totalCash));
     setText(scoreText, std::to_string(score));
@@ -106,11 +126,8 @@ void EndScoreDisplayer::onEnable() {
     // The new best and the credit are one tally: a run killed in between keeps both or neither.
     store.transaction([&] {
         BestDistance();
-        // Saturates like the wallet rather than wrapping round.
         store.setInt(keys::kTotalCoins,
-                     static_cast<int>(std::clamp<long long>(
-                         static_cast<long long>(before) + totalCash,
-                         std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+                     TotalCoins::boundedBalance(static_cast<long long>(before) + totalCash));
     });
     eng::logger("hud")->info("run tally: {} coins, {} m, {} overtakes -> {} coins (wallet {})",
                              coins, distance, overtakes, totalCash,

@@ -42,7 +42,13 @@ class EndScoreDisplayer : public eng::Component {
 
     // Where run pictures go: $XDG_PICTURES_DIR, else ~/Pictures; nothing when neither is known.
     static std::optional<std::string> picturesFolder();
-    // The coins a run earns: distance / 10 + coins / 10 + overtakes × 20.
+    // The coins each figure of a run earns: coins / 10, distance / 10, overtakes × 20. A figure
+    // below zero earns nothing and a share too large for the wallet saturates, so a credit is
+    // never negative and never wraps round.
+    static int coinCash(int coins);
+    static int distanceCash(int distance);
+    static int overtakeCash(int overtakes);
+    // The coins a run earns: the sum of the three shares, saturating.
     static int cashFor(int coins, int distance, int overtakes);
 
     eng::Ref<eng::Label> coinsText;         // coins picked up

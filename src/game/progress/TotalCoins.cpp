@@ -76,11 +76,15 @@ void TotalCoins::ClearCoins() {
     UpdateCoins();
 }
 
-void TotalCoins::storeBalance(long long balance) {
-    // A 32-bit balance saturates rather than wrapping round to a huge debt or fortune.
-    constexpr long long kMin = std::numeric_limits<int>::min();
+int TotalCoins::boundedBalance(long long balance) {
+    // A 32-bit balance saturates rather than wrapping round to a huge fortune, and a wallet
+    // holds no debt.
     constexpr long long kMax = std::numeric_limits<int>::max();
-    progressStore().setInt(keys::kTotalCoins, static_cast<int>(std::clamp(balance, kMin, kMax)));
+    return static_cast<int>(std::clamp(balance, 0LL, kMax));
+}
+
+void TotalCoins::storeBalance(long long balance) {
+    progressStore().setInt(keys::kTotalCoins, boundedBalance(balance));
 }
 
 }  // namespace game

@@ -38,9 +38,14 @@ class TotalCoins : public eng::Component {
 
     // Reloads `totalCoins` from the store and shows it in plain decimal digits.
     void UpdateCoins();
+    // The balance a wallet keeps for a sum worked out in wide arithmetic: never below zero, and
+    // saturating at the top rather than wrapping round. Every write of the balance goes through
+    // it.
+    static int boundedBalance(long long balance);
+
     // Adds `coins` (negative takes away) to the stored balance, then UpdateCoins().
     void AddCoins(int coins);
-    // Takes `coins` from the stored balance with no lower bound (callers check first), then
+    // Takes `coins` from the stored balance (callers check first; it stops at zero), then
     // UpdateCoins().
     void deductCoins(int coins);
     // The stored balance, read from the store rather than the cache.

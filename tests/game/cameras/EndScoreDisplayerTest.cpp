@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,37 @@ TEST_F(Tally, FillsTheLabelsAndCreditsTheRunsCoinsOnce) {
         tally->startDistanceCount();
         s.run(2.5);
         EXPECT_EQ(stored(keys::kTotalCoins), 1000 + c.total);
+    }
+}
+
+// Run figures are class-wide values a script can set to anything: negative figures once made
+// the tally credit a negative sum (the wallet went to -110000099), and large ones overflowed.
+// A figure below zero earns nothing, a credit saturates, and the wallet never goes below zero.
+TEST_F(Tally, NoFiguresMakeTheCreditNegativeOrTheWalletGoBelowZero) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int coins, distance, overtakes;
+        int before;
+        std::vector<std::string> cash;  // coin cash, distance cash, overtake cash, total
+        int total, after;
+    };
+    const Case cases[] = {
+        {-99, -1000000000, -5, 1000, {"0", "0", "0", "0"}, 0, 1000},
+        {-1000, 500, 0, 1000, {"0", "50", "0", "50"}, 50, 1050},
+        {kMax, kMax, kMax, 0, {"214748364", "214748364", "2147483647", "2147483647"}, kMax, kMax},
+        {0, 0, 200000000, 7, {"0", "0", "2147483647", "2147483647"}, kMax, kMax},
+        {20, 100, 1, -500, {"2", "10", "20", "32"}, 32, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        screen->setActive(false);
+        s.store.setInt(keys::kTotalCoins, c.before);
+        show(c.coins, c.distance, c.overtakes, 10);
+        const char* names[] = {"coinCashText", "distanceCashText", "overTakeCashText", "totalcash"};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(text(names[i]), c.cash[static_cast<std::size_t>(i)]) << names[i];
+        EXPECT_EQ(tally->totalCash, c.total);
+        EXPECT_EQ(stored(keys::kTotalCoins), c.after);
     }
 }
 

@@ -85,10 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
         BalanceCase{"Add", 100, [](TotalCoins& w) { w.AddCoins(1000); }, 1100},
         BalanceCase{"AddNegative", 1000, [](TotalCoins& w) { w.AddCoins(-300); }, 700},
         BalanceCase{"Deduct", 1000, [](TotalCoins& w) { w.deductCoins(300); }, 700},
-        BalanceCase{"DeductBelowZero", 100, [](TotalCoins& w) { w.deductCoins(300); }, -200},
+        // The wallet holds no debt, whatever a caller asks.
+        BalanceCase{"DeductStopsAtZero", 100, [](TotalCoins& w) { w.deductCoins(300); }, 0},
+        BalanceCase{"AddNegativeStopsAtZero", 100, [](TotalCoins& w) { w.AddCoins(-300); }, 0},
         BalanceCase{"AddSaturates", kMaxInt - 5, [](TotalCoins& w) { w.AddCoins(10); }, kMaxInt},
-        BalanceCase{"DeductSaturates", kMinInt + 5, [](TotalCoins& w) { w.deductCoins(10); },
-                    kMinInt},
+        BalanceCase{"DeductFromADebtStopsAtZero", kMinInt + 5,
+                    [](TotalCoins& w) { w.deductCoins(10); }, 0},
+        BalanceCase{"AddToADebtStopsAtZero", -500, [](TotalCoins& w) { w.AddCoins(100); }, 0},
         BalanceCase{"ClearShowsZero", 900, [](TotalCoins& w) { w.ClearCoins(); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
