@@ -149,4 +149,58 @@ TEST(PlayerErrors, WritesThatKeepFailingAreToldOnScreenOnceAndTheExitSaysSo) {
     EXPECT_EQ(eng::SettingsStore(file).getInt("TotalCoins"), 300);
 }
 
+// Option values that used to get past the checks: NaN passed the frame-delta range, the demo's
+// length reached an undefined conversion, a folder ran as an empty script, an unknown log level
+// was taken silently and an empty data folder got a baffling message. Each is a clear message
+// and status 2, before anything runs.
+TEST(PlayerErrors, OptionValuesOutsideWhatTheyMeanAreRefused) {
+    TempDir dir;
+    const std::string folder = dir.path.string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--frame-dt", "nan"}, "--frame-dt: Value nan not in range 0.0001 to 1"},
+        {{"--frame-dt", "inf"}, "--frame-dt: Value inf not in range 0.0001 to 1"},
+        {{"--frame-dt", "0"}, "--frame-dt: Value 0 not in range 0.0001 to 1"},
+        {{"--frame-dt", "fast"}, "--frame-dt: Value fast is not a number"},
+        {{"--demo-seconds", "nan"}, "--demo-seconds: Value nan not in range 0 to 86400"},
+        {{"--demo-seconds", "inf"}, "--demo-seconds: Value inf not in range 0 to 86400"},
+        {{"--demo-seconds", "1e300"}, "--demo-seconds: Value 1e300 not in range 0 to 86400"},
+        {{"--demo-seconds", "-1"}, "--demo-seconds: Value -1 not in range 0 to 86400"},
+        {{"--script", folder}, "'" + folder + "' is a folder, not a script file"},
+        {{"--log-level", "loud"}, "--log-level: loud not in {trace,debug,info,warn,error,off}"},
+        {{"--data-dir", ""}, "--data-dir: an empty name was given; name a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        std::vector<std::string> args = {"--demo"};
+        if (c.args[0] != "--data-dir")
+            args = {"--demo", "--data-dir", (dir.path / "data").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = runGame("get frame\n", args, dir.path);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << "nothing runs";
+    }
+}
+
+TEST(PlayerErrors, OptionValuesAtTheEdgesOfTheirRangesStillRun) {
+    TempDir dir;
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--frame-dt", "1"},
+                                                  {"--frame-dt", "0.0001"},
+                                                  {"--log-level", "off"},
+                                                  {"--log-level", "trace"},
+                                                  {"--demo-seconds", "0"}}) {
+        SCOPED_TRACE(extra[0] + " " + extra[1]);
+        std::vector<std::string> args = {"--scene", "sandbox", "--data-dir",
+                                         (dir.path / "data").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto r = runGame("frames 2\nget frame\n", args, dir.path);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "frame=2\n");
+    }
+}
+
 }  // namespace

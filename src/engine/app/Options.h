@@ -9,6 +9,9 @@
 namespace eng {
 
 struct Options {
+    // The longest headless demo, game seconds (a day).
+    static constexpr double kMaxDemoSeconds = 86400;
+
     bool headless = false;   // no window, no sound device
     bool offscreen = false;  // draw with no display (SDL's offscreen driver)
     bool demo = false;       // the headless demo ride
