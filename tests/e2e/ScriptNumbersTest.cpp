@@ -63,3 +63,35 @@ TEST(ScriptNumbers, TheLargestWholeNumbersStillGoThrough) {
               "store:TotalCoins=2147483647\nstore:BestScore=-2147483648\n"
               "GamePlayController.score=2147483647\n");
 }
+
+// A time scale of infinity (or one so large it is as good as) made a single frame owe endless
+// physics steps: the game hung. The script refuses what is not a time scale; the frame host
+// keeps whatever it is given within bounds.
+TEST(ScriptNumbers, TheTimeScaleTakesOnlyFiniteValuesUpToItsMaximum) {
+    struct Case {
+        const char* value;
+        const char* read;  // what time.scale reads after it, or nullptr when the line is refused
+    };
+    const Case cases[] = {
+        {"inf", nullptr},   {"-inf", nullptr},  {"nan", nullptr},
+        {"1e308", nullptr}, {"100.5", nullptr}, {"-1", nullptr},
+        {"0", "0"},         {"0.2", "0.2"},     {"100", "100"},
+    };
+    for (const auto& c : cases) {
+        TempDir d;
+        // Frames run only after a scale that is taken: the ones refused used to hang them.
+        auto r = runGame(std::string("frames 1\nset time.scale ") + c.value + "\nget time.scale\n" +
+                             (c.read ? "frames 3\n" : ""),
+                         sandbox(d), d.path);
+        if (c.read) {
+            EXPECT_EQ(r.status, 0) << c.value << "\n" << r.err;
+            EXPECT_EQ(r.out, std::string("time.scale=") + c.read + "\n") << c.value;
+        } else {
+            EXPECT_EQ(r.status, 2) << c.value << "\n" << r.out;
+            EXPECT_THAT(r.err, HasSubstr(std::string("script:2: time.scale must be a number from "
+                                                     "0 to 100, not '") +
+                                         c.value + "'"));
+            EXPECT_EQ(r.out, "") << c.value;
+        }
+    }
+}

@@ -789,6 +789,12 @@ void App::addBuiltinTargets() {
             if (t != "time.scale") return false;
             auto n = parseNumber(v);
             if (!n) throw ScriptError{"not a number: '" + std::string(v) + "'"};
+            // NaN fails both comparisons, so it is refused with infinities and negatives.
+            if (!(*n >= 0 && *n <= Clock::kMaxTimeScale)) {
+                throw ScriptError{"time.scale must be a number from 0 to " +
+                                  numberText(Clock::kMaxTimeScale) + ", not '" + std::string(v) +
+                                  "'"};
+            }
             host_->setTimeScale(static_cast<float>(*n));
             return true;
         });

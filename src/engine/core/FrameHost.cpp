@@ -283,12 +283,31 @@ void FrameHost::removeSystem(FrameSystem* system) {
     std::erase(systems_, system);
 }
 
+void FrameHost::setTimeScale(float scale) {
+    clock_.timeScale = scale > 0 ? std::min(scale, Clock::kMaxTimeScale) : 0.0f;
+}
+
 void FrameHost::runFrame(double realDelta) {
     gCurrent = this;
     ++clock_.frameCount;
     double real = std::clamp(realDelta, 0.0, clock_.maximumDelta);
     clock_.unscaledDelta = real;
     clock_.scaledDelta = real * clock_.timeScale;
+    // The physics steps this frame owes stay within their cap: the scaled time past them is
+    // dropped, so a frame that fell behind never makes the next one longer still.
+    const double room =
+        clock_.fixedTime + clock_.maximumFixedSteps * clock_.fixedDelta - clock_.time;
+    if (clock_.scaledDelta > room) {
+        const double dropped = clock_.scaledDelta - std::max(room, 0.0);
+        clock_.scaledDelta = std::max(room, 0.0);
+        if (!droppedTimeLogged_) {
+            droppedTimeLogged_ = true;
+            logger("core")->warn(
+                "a frame owed more than {} physics steps: {} s of scaled time dropped (logged "
+                "once)",
+                clock_.maximumFixedSteps, dropped);
+        }
+    }
     clock_.unscaledTime += real;
     clock_.time += clock_.scaledDelta;
     clock_.sceneTime += clock_.scaledDelta;
@@ -297,7 +316,8 @@ void FrameHost::runFrame(double realDelta) {
 
     clock_.fixedStepsThisFrame = 0;
     // A small tolerance keeps 0.02-second steps exact when the frame deltas sum to them.
-    while (clock_.fixedTime + clock_.fixedDelta <= clock_.time + 1e-9) {
+    while (clock_.fixedTime + clock_.fixedDelta <= clock_.time + 1e-9 &&
+           clock_.fixedStepsThisFrame < clock_.maximumFixedSteps) {
         clock_.fixedTime += clock_.fixedDelta;
         ++clock_.fixedStepsThisFrame;
         clock_.inFixedStep = true;

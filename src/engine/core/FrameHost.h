@@ -2,7 +2,8 @@
 // The frame host: owns the scene's objects and runs one frame at a time.
 //
 // Order within a frame:
-//   1. clocks advance (real delta clamped to 1/3 s, scaled by the time scale)
+//   1. clocks advance (real delta clamped to 1/3 s, scaled by the time scale; a frame runs at
+//      most Clock::maximumFixedSteps physics steps and drops the scaled time past them)
 //   2. first-frame hooks of components that have not had one
 //   3. physics steps of 0.02 s of scaled time, as many as the clock owes: components'
 //      fixedUpdate, then each system's fixedStep (the physics engine steps and reports contacts)
@@ -31,9 +32,15 @@ namespace eng {
 
 // The clocks of the game.
 struct Clock {
+    // The largest time scale: a frame at it still owes a bounded number of physics steps.
+    static constexpr float kMaxTimeScale = 100.0f;
+
     float timeScale = 1.0f;
     double maximumDelta = 1.0 / 3.0;  // a real frame longer than this counts as this long
     double fixedDelta = 0.02;         // length of one physics step in scaled seconds
+    // Physics steps one frame may run; scaled time past them is dropped (the game slows down
+    // rather than falling further behind with every frame).
+    int maximumFixedSteps = 100;
 
     double unscaledDelta = 0;  // clamped real delta of this frame
     double scaledDelta = 0;    // unscaledDelta × time scale
@@ -140,8 +147,9 @@ class FrameHost {
     // The delta hooks use (see Clock::deltaTime).
     float deltaTime() const { return static_cast<float>(clock_.deltaTime()); }
     float timeScale() const { return clock_.timeScale; }
-    // Sets the time scale (negative values count as 0).
-    void setTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
+    // Sets the time scale, kept within 0..Clock::kMaxTimeScale (NaN and negative values count
+    // as 0, anything larger as the maximum).
+    void setTimeScale(float scale);
 
     // The seeded random source.
     Random& random() { return random_; }
@@ -236,6 +244,7 @@ class FrameHost {
     std::uint64_t activationVersion_ = 1;
     std::uint64_t hierarchyVersion_ = 1;
     bool inEndOfFrame_ = false;
+    bool droppedTimeLogged_ = false;  // the step cap has dropped time (logged once)
     int drawDepth_ = 0;
     bool anyRemoved_ = false;
     std::string sceneName_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Event.h"
 
+#include <limits>
 #include <set>
 
 using namespace eng;
@@ -245,6 +246,42 @@ TEST(Clock, PhysicsStepsFollowScaledTime) {
     FrameHost host;
     host.runFrame(2.0);  // a stall counts as a third of a second
     EXPECT_NEAR(host.clock().time, 1.0 / 3.0, 1e-12);
+}
+
+TEST(Clock, TheTimeScaleStaysFiniteAndWithinItsMaximum) {
+    struct Case {
+        float set;
+        float kept;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (Case c : {Case{inf, 100.0f}, Case{1e30f, 100.0f}, Case{100.0f, 100.0f},
+                   Case{std::numeric_limits<float>::quiet_NaN(), 0.0f}, Case{-inf, 0.0f},
+                   Case{-1.0f, 0.0f}, Case{0.0f, 0.0f}, Case{0.5f, 0.5f}, Case{2.0f, 2.0f}}) {
+        FrameHost host;
+        host.setTimeScale(c.set);
+        EXPECT_EQ(host.timeScale(), c.kept) << "set to " << c.set;
+    }
+}
+
+// However far behind a frame is, it runs a bounded number of physics steps and drops the rest
+// of its scaled time, so the frame after it owes no more than usual.
+TEST(Clock, AFrameRunsAtMostItsCapOfPhysicsStepsAndDropsTheExcess) {
+    FrameHost host;
+    host.setTimeScale(100.0f);
+    host.runFrame(1.0);  // a stall at the largest scale: 33 s of scaled time owed
+    EXPECT_EQ(host.clock().fixedStepsThisFrame, 100);
+    EXPECT_NEAR(host.clock().time, 100 * 0.02, 1e-9) << "the excess is dropped";
+    EXPECT_NEAR(host.clock().scaledDelta, 100 * 0.02, 1e-9);
+    EXPECT_NEAR(host.clock().fixedTime, host.clock().time, 1e-9);
+    EXPECT_NEAR(host.clock().unscaledTime, 1.0 / 3.0, 1e-12) << "real time is not dropped";
+    host.setTimeScale(1.0f);
+    host.runFrame(1.0 / 60.0);
+    EXPECT_LE(host.clock().fixedStepsThisFrame, 1) << "nothing was carried over";
+    // A stall at the normal scale stays far inside the cap: 1/3 s is 16 steps and a bit.
+    FrameHost normal;
+    normal.runFrame(1.0);
+    EXPECT_EQ(normal.clock().fixedStepsThisFrame, 16);
+    EXPECT_NEAR(normal.clock().time, 1.0 / 3.0, 1e-12);
 }
 
 TEST(Clock, RandomRangesAreInclusiveAndSeeded) {
