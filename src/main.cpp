@@ -42,8 +42,6 @@ void installAutopilot(eng::App& a) {
             *on = want;
         },
         "autopilot on|off");
-    // Its input is in the replay's frames; playing the command back would ride twice.
-    a.unrecordedCommands.insert("autopilot");
     a.script().addTargets([pilot](std::string_view t) -> std::optional<std::string> {
         if (t == "autopilot.frames") return std::to_string(pilot->framesRidden);
         if (t == "autopilot.presses") return std::to_string(pilot->presses);
@@ -73,7 +71,6 @@ void installSoakMonitor(eng::App& a) {
                 [&a](std::string_view line) { a.recordCommand(line); });
         },
         "soak on");
-    a.unrecordedCommands.insert("soak");
     a.script().addTargets([monitor](std::string_view t) -> std::optional<std::string> {
         if (t.rfind("soak.", 0) != 0) return std::nullopt;
         const game::SoakMonitor* m = monitor->get();
@@ -109,6 +106,9 @@ int main(int argc, char** argv) {
         };
         game::addAdScriptCommands(
             [&a](std::string name, game::AdScriptCommand command) {
+                // Service answers and ads finished change the game between frames: a replay
+                // keeps them.
+                a.replayCommands.insert(name);
                 a.script().addCommand(name, [command](const eng::ScriptRunner::Call& c) {
                     try {
                         command(c.args);

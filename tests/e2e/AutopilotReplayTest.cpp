@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -233,4 +234,115 @@ TEST(Replay, ADamagedFileIsRefusedWithAClearMessage) {
     auto missing = runGame("", {"--replay", (d.path / "none.jsonl").string()}, d.path);
     EXPECT_EQ(missing.status, 2);
     EXPECT_THAT(missing.err, HasSubstr("cannot open the file"));
+}
+
+namespace {
+
+const char* kSandboxHeader =
+    R"({"replay":"tarmac-comet","version":1,"seed":3,"scene":"sandbox",)"
+    R"("width":1280,"height":720,"dpi":96,"pixelsPerPoint":1,"services":"scripted",)"
+    R"("offline":false,"editor":false,"store":[["TotalCoins","int",5]]})";
+
+// A replay line holding one command, written as the recorder writes it.
+std::string commandLine(const std::string& command) {
+    std::string quoted;
+    for (char ch : command) {
+        if (ch == '"' || ch == '\\') quoted += '\\';
+        quoted += ch;
+    }
+    return R"({"cmd":")" + quoted + R"("})";
+}
+
+}  // namespace
+
+// A replay is outside input (a file shared by someone else): it may only carry the commands a
+// recording writes, with numbers the game can hold. A command that writes files, reads, runs
+// frames or waits, or a number that is not finite, is refused with its line before anything of
+// the file runs.
+TEST(Replay, AFileCarryingCommandsARecordingCannotHoldIsRefused) {
+    struct Case {
+        const char* command;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"screenshot CANARY", "the command 'screenshot' cannot be in a replay"},
+        {"frames 5", "the command 'frames' cannot be in a replay"},
+        {"seconds 2", "the command 'seconds' cannot be in a replay"},
+        {"get scene", "the command 'get' cannot be in a replay"},
+        {"expect frame == 0", "the command 'expect' cannot be in a replay"},
+        {"quit", "the command 'quit' cannot be in a replay"},
+        {"key down Up", "the command 'key' cannot be in a replay"},
+        {"autopilot on", "the command 'autopilot' cannot be in a replay"},
+        {"soak on", "the command 'soak' cannot be in a replay"},
+        {"sound coin", "the command 'sound' cannot be in a replay"},
+        {"set time.scale inf", "'inf' in the command 'set' is not a finite number"},
+        {"set time.scale 1e308", "'1e308' in the command 'set' is not a finite number"},
+        {"set GamePlayController.speed nan", "'nan' in the command 'set' is not a finite number"},
+        {"store Volume float -inf", "'-inf' in the command 'store' is not a finite number"},
+        {"ads fill inf", "'inf' in the command 'ads' is not a finite number"},
+        {"remote IntPerSession 1e300", "'1e300' in the command 'remote' is not a finite number"},
+        {"store Name text \"open", "the command 'store Name text \"open': unbalanced quotes"},
+        {"  # nothing", "an empty command"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        TempDir d;
+        const auto canary = d.path / "important.txt";
+        std::ofstream(canary) << "the player's own file";
+        std::string command = c.command;
+        if (auto at = command.find("CANARY"); at != std::string::npos)
+            command.replace(at, 6, canary.string());
+        const auto file = d.path / "shared.jsonl";
+        write(file, {kSandboxHeader, commandLine("store TotalCoins int 9"), R"({"dt":0.0166})",
+                     commandLine(command), R"({"dt":0.0166})"});
+        auto r = runGame("get frame\n", {"--replay", file.string()}, d.path);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("cannot play replay"));
+        EXPECT_THAT(r.err, HasSubstr(std::string("line 4: ") + c.message));
+        EXPECT_EQ(r.out, "") << "nothing runs from a refused file";
+        EXPECT_THAT(r.err, Not(HasSubstr("playing its"))) << "refused, not played";
+        EXPECT_EQ(e2e::readFile(canary), "the player's own file");
+    }
+}
+
+// Played where a screenshot can be taken (offscreen drawing), a replay's screenshot command used
+// to overwrite whatever file it named.
+TEST(Replay, AReplayCannotWriteAFileWhereScreenshotsCanBeTaken) {
+    TempDir d;
+    const auto canary = d.path / "important.txt";
+    std::ofstream(canary) << "the player's own file";
+    const auto file = d.path / "shared.jsonl";
+    write(file, {kSandboxHeader, R"({"dt":0.0166})", commandLine("screenshot " + canary.string()),
+                 R"({"dt":0.0166})"});
+    const std::string cmd = std::string("ALSOFT_DRIVERS=null LP_NUM_THREADS=2 ") + HW_GAME_BINARY +
+                            " --offscreen --width 320 --height 180 --audio silent --replay " +
+                            file.string() + " > /dev/null 2> " + (d.path / "err.txt").string();
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_THAT(e2e::readFile(d.path / "err.txt"),
+                HasSubstr("line 3: the command 'screenshot' cannot be in a replay"));
+    EXPECT_EQ(e2e::readFile(canary), "the player's own file");
+}
+
+// Every command a recording writes still plays: stored values of each kind (a text value may be
+// any word), targets, the layout, focus and the scripted services' answers.
+TEST(Replay, EveryCommandARecordingWritesStillPlays) {
+    TempDir d;
+    const auto file = d.path / "handmade.jsonl";
+    write(file,
+          {kSandboxHeader, commandLine("store TotalCoins int 9"),
+           commandLine("store Volume float 0.5"), commandLine("store Name text inf"),
+           commandLine("store Motto text \"a # b\""), commandLine("set time.scale 0.5"),
+           commandLine("window 800 600"), commandLine("focus gained"), commandLine("ads fill 2"),
+           commandLine("remote IntPerSession 3"), commandLine("update none"),
+           commandLine("consent obtained"), commandLine("net online"), R"({"dt":0.0166})"});
+    auto r = runGame(
+        "get store:TotalCoins\nget store:Volume\nget store:Name\nget store:Motto\n"
+        "get time.scale\nget frame\n",
+        {"--replay", file.string()}, d.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "store:TotalCoins=9\nstore:Volume=0.5\nstore:Name=inf\nstore:Motto=a # b\n"
+              "time.scale=0.5\nframe=1\n");
 }

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <thread>
 
 namespace eng {
@@ -162,7 +163,7 @@ void App::startRecording() {
     script_->afterCommand = [this](std::string_view word, std::string_view line) {
         // A command that ran frames has its input and effects in those frames already.
         const bool ranFrames = framesRun_ != framesAtLastCommand_;
-        if (ranFrames || unrecordedCommands.count(word) != 0) return;
+        if (ranFrames || replayCommands.count(word) == 0) return;
         recorder_->command(line);
     };
 }
@@ -181,6 +182,32 @@ void App::finishRecording() {
     recorder_.reset();
 }
 
+std::optional<std::string> App::replayCommandFault(std::string_view line) const {
+    std::vector<std::string> words;
+    try {
+        words = ScriptRunner::splitWords(ScriptRunner::stripLine(line));
+    } catch (const ScriptError& e) {
+        return "the command '" + std::string(line) + "': " + e.message;
+    }
+    if (words.empty()) return std::string("an empty command");
+    if (replayCommands.count(words[0]) == 0) {
+        return "the command '" + words[0] +
+               "' cannot be in a replay (a replay carries only what changed the game between "
+               "frames)";
+    }
+    // The text of a stored text value is the player's own: any word goes.
+    const std::size_t numbersEnd =
+        words[0] == "store" && words.size() > 2 && words[2] == "text" ? 3 : words.size();
+    for (std::size_t i = 1; i < numbersEnd; ++i) {
+        auto n = parseNumber(words[i]);
+        if (n && !(std::abs(*n) <= std::numeric_limits<float>::max())) {
+            return "'" + words[i] + "' in the command '" + words[0] +
+                   "' is not a finite number the game can hold";
+        }
+    }
+    return std::nullopt;
+}
+
 void App::recordCommand(std::string_view line) {
     if (recorder_) recorder_->command(line);
 }
@@ -193,9 +220,9 @@ int App::runReplay() {
     for (const auto& step : replay_->steps) {
         if (quit_) break;
         if (step.command) {
-            if (script_->runLine(*step.command, 0) > 0) {
-                std::cerr << "replay '" << options_.replay << "': the recorded command '"
-                          << *step.command << "' failed\n";
+            if (script_->runLine(*step.command, step.line) > 0) {
+                std::cerr << "replay '" << options_.replay << "': line " << step.line
+                          << ": the recorded command '" << *step.command << "' failed\n";
                 replayPlaying_ = false;
                 return 2;
             }
@@ -337,12 +364,6 @@ int App::start(const GameSetup& setup) {
             std::cerr << "cannot play replay '" << options_.replay << "': " << e.message << '\n';
             return 2;
         }
-        if (!replay_->end) {
-            std::cerr << "replay '" << options_.replay
-                      << "': the file stops before the session's end (the session did not "
-                         "finish); playing its "
-                      << replay_->frames() << " frames without checking the end\n";
-        }
         if (options_.seed) std::cerr << "replay: --seed is ignored; the replay has its own\n";
         // The replay's layout, so that the window (if any) opens at the recorded size.
         options_.width = replay_->header.width;
@@ -460,6 +481,25 @@ int App::start(const GameSetup& setup) {
         return false;
     });
     if (setup) setup(*this);
+
+    if (replay_) {
+        // Every command the game knows is in place now: refuse a file carrying any command a
+        // recording cannot hold, before anything of it runs.
+        for (const auto& step : replay_->steps) {
+            if (!step.command) continue;
+            if (auto fault = replayCommandFault(*step.command)) {
+                std::cerr << "cannot play replay '" << options_.replay << "': line " << step.line
+                          << ": " << *fault << '\n';
+                return 2;
+            }
+        }
+        if (!replay_->end) {
+            std::cerr << "replay '" << options_.replay
+                      << "': the file stops before the session's end (the session did not "
+                         "finish); playing its "
+                      << replay_->frames() << " frames without checking the end\n";
+        }
+    }
 
     std::string first = options_.scene.empty() ? "0" : options_.scene;
     if (!scenes_->has(first)) {

@@ -75,11 +75,17 @@ class App {
     // Script targets whose values a replay file keeps from the end of the session, and which
     // playback checks (the stored keys are always kept and checked).
     std::vector<std::string> replayChecks;
-    // Script commands a replay does not keep: they read, run frames, or give input, which the
-    // frames already hold. A command that runs frames is never kept either.
-    std::set<std::string, std::less<>> unrecordedCommands = {
-        "get",  "quit",  "screenshot", "frames", "seconds", "key", "pointer",
-        "axis", "accel", "gamepad",    "head",   "click",   "tap", "sound"};
+    // Script commands a replay keeps and plays back: those that change the game between frames
+    // without input (stored values and targets written, the scene, the layout and focus, ads
+    // put up, and, added by the game, service answers and ads finished). Nothing else is
+    // recorded (input and frames are in the frames already; reading, waiting or writing files
+    // changes nothing to play back), a command that ran frames is not kept either, and a
+    // replay file holding any other command is refused: a replay is outside input.
+    std::set<std::string, std::less<>> replayCommands = {"set",    "store", "scene",
+                                                         "window", "focus", "preview"};
+    // Why a command line may not be in a replay (not one of replayCommands, or a number in it
+    // that is not finite or too large for the game's values), or nullopt when it may.
+    std::optional<std::string> replayCommandFault(std::string_view line) const;
     // Writes `line` to the replay being recorded as a command run before the next frame (for
     // changes made outside the input and the script, such as a test harness closing an ad).
     void recordCommand(std::string_view line);

@@ -348,9 +348,11 @@ Replay readReplay(std::istream& in) {
         if (auto c = j.find("cmd"); c != j.end()) {
             ReplayStep s;
             s.command = lr.text(*c, "\"cmd\"");
+            s.line = lr.line;
             r.steps.push_back(std::move(s));
         } else if (auto dt = j.find("dt"); dt != j.end()) {
             ReplayStep s;
+            s.line = lr.line;
             s.dt = lr.number(*dt, "\"dt\"");
             if (s.dt < 0 || s.dt > 10) lr.fail("\"dt\" must be between 0 and 10 seconds");
             if (auto ops = j.find("in"); ops != j.end()) {

@@ -7,7 +7,8 @@
 //      "editor":B,"store":[[KEY,"int"|"float"|"text",VALUE],...]} (the store as the session
 //      began, every key);
 //   2. then, in the order they happened, script commands that change the game without input or
-//      frames, {"cmd":"store TotalCoins int 100"}, and frames, {"dt":S} with, when there was
+//      frames, {"cmd":"store TotalCoins int 100"} (only those the app lets a replay carry, with
+//      finite numbers: a replay is outside input), and frames, {"dt":S} with, when there was
 //      any, "in":[OP,...] (the input changes of the frame, below) and "screen":[W,H] (the
 //      layout size when it changed);
 //   3. last, {"end":{"frames":N,"state":{TARGET:VALUE,...},"store":[...]}}: what the session
@@ -75,6 +76,7 @@ struct ReplayHeader {
 // One step of the session: a command, or a frame.
 struct ReplayStep {
     std::optional<std::string> command;  // set for a command; the rest is for frames
+    int line = 0;                        // the line of the file it came from
     double dt = 0;
     std::vector<InputOp> input;
     std::optional<std::pair<int, int>> screen;

@@ -106,8 +106,7 @@ bool ScriptRunner::compare(std::string_view actual, std::string_view op,
     throw ScriptError{"unknown comparison '" + std::string(op) + "'"};
 }
 
-int ScriptRunner::runLine(std::string_view text, int line) {
-    // Strip a comment (a '#' outside quotes) and surrounding blanks.
+std::string_view ScriptRunner::stripLine(std::string_view text) {
     bool inQuotes = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '"') inQuotes = !inQuotes;
@@ -120,6 +119,11 @@ int ScriptRunner::runLine(std::string_view text, int line) {
         text.remove_suffix(1);
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
+    return text;
+}
+
+int ScriptRunner::runLine(std::string_view text, int line) {
+    text = stripLine(text);
     if (text.empty()) return -1;
     try {
         auto words = splitWords(text);

@@ -63,6 +63,8 @@ class ScriptRunner {
 
     // Splits a line into words (double quotes group words).
     static std::vector<std::string> splitWords(std::string_view text);
+    // A line as it runs: without its comment (a '#' outside quotes) and surrounding blanks.
+    static std::string_view stripLine(std::string_view text);
     // Compares an actual value with an expected one: numbers as numbers, else as text.
     static bool compare(std::string_view actual, std::string_view op, std::string_view expected);
 
