@@ -89,6 +89,11 @@ void BIKESelection::OnClick(eng::GameObject& obj) {
 }
 
 void BIKESelection::upgrade(bool (BikeSelectionPanel::*buy)(), std::string_view tag) {
+    // Coins go only into a bike the player can ride.
+    if (!ownedBike(BIKEIndex)) {
+        eng::logger("garage")->warn("bike {} is not owned: its upgrade is not sold", BIKEIndex);
+        return;
+    }
     if (!bikeSelectionPanel)
         bikeSelectionPanel.reset(host().findObjectOfType<BikeSelectionPanel>(true));
     auto* panel = bikeSelectionPanel.get();
@@ -139,11 +144,7 @@ void BIKESelection::showBIKEINFO() {
     setText(BikeNameText, bike.name);
     setText(BikeSpeedText, bike.speed);
     setText(BikePriceText, bike.price);
-    const bool available = BIKEIndex == 0 || owned(BIKEIndex);
-    setActive(playButton, available);
-    setActive(buyButton, !available);
-    for (const auto& b : Buybuttons)
-        setActive(b, available);
+    showButtonsFor(BIKEIndex);
 }
 
 void BIKESelection::purchaseBIKEs() {
@@ -189,21 +190,22 @@ void BIKESelection::EnableControlDial() {
 
 void BIKESelection::onEnable() {
     backKeyArmed_ = false;
-    // Opening the garage sets the buttons the other way round from browsing: a locked bike
-    // opens with its upgrade buttons shown, an owned one with them hidden. Bike 0 keeps what
-    // the screen had.
-    if (BIKEIndex == 0) return;
-    if (owned(BIKEIndex)) {
-        setActive(playButton, true);
-        setActive(buyButton, false);
-        for (const auto& b : Buybuttons)
-            setActive(b, false);
-    } else {
-        for (const auto& b : Buybuttons)
-            setActive(b, true);
-        setActive(buyButton, true);
-        setActive(playButton, false);
-    }
+    // Opening the garage sets the buttons by the rule browsing uses: an owned bike (bike 0 is
+    // always one) offers RIDE and its upgrades, a locked one only BUY. The labels and the shown
+    // bike keep what the screen had.
+    showButtonsFor(BIKEIndex);
+}
+
+void BIKESelection::showButtonsFor(int index) {
+    const bool available = ownedBike(index);
+    setActive(playButton, available);
+    setActive(buyButton, !available);
+    for (const auto& b : Buybuttons)
+        setActive(b, available);
+}
+
+bool BIKESelection::ownedBike(int index) {
+    return index == 0 || owned(index);
 }
 
 void BIKESelection::update() {

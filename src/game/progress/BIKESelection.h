@@ -89,7 +89,7 @@ class BIKESelection : public eng::Component {
     // Shows the control-type dialog of the current mode (headset or normal).
     void EnableControlDial();
 
-    // The buttons as the screen opens (see the .cpp for the rule).
+    // The buttons as the screen opens: the same rule as browsing.
     void onEnable() override;
     // The back key and the developer keys.
     void update() override;
@@ -99,6 +99,10 @@ class BIKESelection : public eng::Component {
 
   private:
     void showOnly(int index);
+    // RIDE and the upgrades for an owned bike, BUY for a locked one.
+    void showButtonsFor(int index);
+    // Bike 0, or a bike bought.
+    static bool ownedBike(int index);
     // The back key went down while the garage was open (a release of a press that began on
     // another screen, such as the mode selection's back, does not leave the garage).
     bool backKeyArmed_ = false;

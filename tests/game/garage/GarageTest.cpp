@@ -286,40 +286,59 @@ TEST_F(Garage, EachUpgradeButtonRefreshesItsOwnPanel) {
     EXPECT_EQ(up3->text, "2000");
 }
 
-TEST_F(Garage, OpeningWithALockedBikeShowsItsUpgradesUntilBrowsing) {
-    screen->setActive(false);
-    BIKESelection::BIKEIndex = 3;
-    upgrade->setActive(false);
-    screen->setActive(true);
-    EXPECT_TRUE(upgrade->activeSelf());
-    EXPECT_TRUE(buy->activeSelf());
-    EXPECT_FALSE(play->activeSelf());
-    click("NextArrow");
-    click("BackArrow");
-    EXPECT_FALSE(upgrade->activeSelf());
-    EXPECT_TRUE(buy->activeSelf());
+// Opening the garage sets the buttons as browsing does, whatever the screen showed before.
+struct OpeningCase {
+    const char* name;
+    int bike;
+    bool owned;
+    friend void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class GarageOpening : public Garage, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(GarageOpening, ShowsRideAndUpgradesExactlyForAnOwnedBike) {
+    const OpeningCase& c = GetParam();
+    if (c.owned && c.bike != 0) store.setInt(keys::bikePurchasedKey(c.bike), 1);
+    for (bool shownBefore : {true, false}) {
+        SCOPED_TRACE(shownBefore ? "buttons shown before" : "buttons hidden before");
+        screen->setActive(false);
+        BIKESelection::BIKEIndex = c.bike;
+        for (auto* b : {buy, play, upgrade})
+            b->setActive(shownBefore);
+        screen->setActive(true);
+        EXPECT_EQ(upgrade->activeSelf(), c.owned);
+        EXPECT_EQ(play->activeSelf(), c.owned);
+        EXPECT_EQ(buy->activeSelf(), !c.owned);
+        // Browsing away and back keeps the same buttons.
+        click("NextArrow");
+        click("BackArrow");
+        EXPECT_EQ(upgrade->activeSelf(), c.owned);
+        EXPECT_EQ(buy->activeSelf(), !c.owned);
+    }
 }
 
-TEST_F(Garage, OpeningWithAnOwnedBikeHidesItsUpgrades) {
-    screen->setActive(false);
-    store.setInt("isBIKE4Purchased", 1);
-    BIKESelection::BIKEIndex = 4;
-    screen->setActive(true);
-    EXPECT_FALSE(upgrade->activeSelf());
-    EXPECT_FALSE(buy->activeSelf());
-    EXPECT_TRUE(play->activeSelf());
-}
+INSTANTIATE_TEST_SUITE_P(Bikes, GarageOpening,
+                         ::testing::Values(OpeningCase{"FreeBike", 0, true},
+                                           OpeningCase{"LockedBike", 3, false},
+                                           OpeningCase{"BoughtBike", 4, true},
+                                           OpeningCase{"LockedFirstBike", 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Garage, OpeningWithTheFreeBikeKeepsTheButtons) {
-    screen->setActive(false);
-    BIKESelection::BIKEIndex = 0;
-    buy->setActive(true);
-    play->setActive(false);
-    upgrade->setActive(false);
-    screen->setActive(true);
-    EXPECT_TRUE(buy->activeSelf());
-    EXPECT_FALSE(play->activeSelf());
-    EXPECT_FALSE(upgrade->activeSelf());
+TEST_F(Garage, AnUpgradeOfALockedBikeTakesNoCoins) {
+    BIKESelection::BIKEIndex = 1;  // "isBIKE1Purchased" absent
+    setCoins(8000);
+    sel->configUpgradePanel();
+    const auto before = snapshot(store);
+    for (const char* button : {"UpdateSpeed", "UpdateWheel", "UpdateHandling"})
+        click(button);
+    EXPECT_EQ(store.getInt("TotalCoins", -1), 8000);
+    EXPECT_EQ(snapshot(store), before) << "no stat and no price changed";
+    EXPECT_FALSE(insufficient->activeSelf());
+
+    // Bought, the same bike takes its upgrade.
+    store.setInt(keys::bikePurchasedKey(1), 1);
+    click("UpdateSpeed");
+    EXPECT_LT(store.getInt("TotalCoins", -1), 8000);
 }
 
 TEST_F(Garage, BackAndNextLeaveTheGarage) {
