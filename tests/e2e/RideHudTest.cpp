@@ -50,14 +50,17 @@ TEST(RideHud, FuelReadoutRoundsHalvesToEvenAndOutlivesTheRunFigures) {
                                  "text:txtFuel=99\n"));
 }
 
-TEST(RideHud, PauseWaitsForTheBannerHoldAndTheInterstitialThenResumes) {
+TEST(RideHud, PauseFreezesAtThePressThenShowsItsMenuAfterTheBannerHoldAndTheInterstitial) {
     TempDir d;
     auto r = ride(d,
-                  "ads fill\nframes 10\nclick btnPause\n"
-                  "get time.scale\nget active:AdLoader\nget active:pauseMenu\n"
+                  "ads fill\nkey down Up\nseconds 3\nclick btnPause\n"
+                  "get time.scale\nget UIControl.masterVolume\nget active:AdLoader\n"
+                  "get active:pauseMenu\nget playerBIKEControl.bikeFuel\n"
+                  "get GamePlayController.distanceTravelled\n"
                   "seconds 10.5\n"  // the banner hold is over; the interstitial is on screen
                   "get active:AdLoader\nget AdsManagerAdmob.interstitialShown\n"
-                  "get active:pauseMenu\nget time.scale\n"
+                  "get active:pauseMenu\nget time.scale\nget UIControl.masterVolume\n"
+                  "get playerBIKEControl.bikeFuel\nget GamePlayController.distanceTravelled\n"
                   "ad close\nframes 2\n"
                   "get active:pauseMenu\nget time.scale\nget UIControl.masterVolume\n"
                   "get active:coinIngameCointainer\nget active:distanceInGameContainer\n"
@@ -67,20 +70,30 @@ TEST(RideHud, PauseWaitsForTheBannerHoldAndTheInterstitialThenResumes) {
                   "get UIControl.pauseflag\nget active:coinIngameCointainer\n"
                   "get active:distanceInGameContainer\nget active:NitrousUiParent\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              // pressed: the ride runs on while the banner is held
-              "time.scale=1\nactive:AdLoader=true\nactive:pauseMenu=false\n"
-              // the interstitial is up: still running, no menu
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        r.out, m,
+        std::regex("^time.scale=0\nUIControl.masterVolume=0\nactive:AdLoader=true\n"
+                   "active:pauseMenu=false\nplayerBIKEControl.bikeFuel=([0-9.]+)\n"
+                   "GamePlayController.distanceTravelled=(-?[0-9]+)\n")))
+        << "pressed: the ride stops and falls silent at once, the banner is held\n"
+        << r.out;
+    const std::string fuel = m[1], distance = m[2];
+    EXPECT_EQ(m.suffix().str(),
+              // the interstitial is up: still stopped, no menu, nothing burnt or ridden
               "active:AdLoader=false\nAdsManagerAdmob.interstitialShown=1\n"
-              "active:pauseMenu=false\ntime.scale=1\n"
-              // closed: paused, muted, read-outs hidden
-              "active:pauseMenu=true\ntime.scale=0\nUIControl.masterVolume=0\n"
-              "active:coinIngameCointainer=false\nactive:distanceInGameContainer=false\n"
-              "active:NitrousUiParent=false\n"
-              // resumed
-              "active:pauseMenu=false\ntime.scale=1\nUIControl.masterVolume=1\n"
-              "UIControl.pauseflag=false\nactive:coinIngameCointainer=true\n"
-              "active:distanceInGameContainer=true\nactive:NitrousUiParent=true\n");
+              "active:pauseMenu=false\ntime.scale=0\nUIControl.masterVolume=0\n"
+              "playerBIKEControl.bikeFuel=" +
+                  fuel + "\nGamePlayController.distanceTravelled=" + distance +
+                  "\n"
+                  // closed: the menu, still stopped and muted, read-outs hidden
+                  "active:pauseMenu=true\ntime.scale=0\nUIControl.masterVolume=0\n"
+                  "active:coinIngameCointainer=false\nactive:distanceInGameContainer=false\n"
+                  "active:NitrousUiParent=false\n"
+                  // resumed
+                  "active:pauseMenu=false\ntime.scale=1\nUIControl.masterVolume=1\n"
+                  "UIControl.pauseflag=false\nactive:coinIngameCointainer=true\n"
+                  "active:distanceInGameContainer=true\nactive:NitrousUiParent=true\n");
 }
 
 TEST(RideHud, HoldingEscapePausesOnce) {

@@ -322,6 +322,10 @@ void UIControl::pauseSequence() {
     if (auto* events = eng::EventSystem::current(&host())) {
         if (auto* gaze = events->getComponent<eng::GazeInputModule>()) gaze->setEnabled(false);
     }
+    // The ride stops at the press, not when the ads are over: the banner hold and the
+    // interstitial run on real time, and a player who paused must not crash under an ad.
+    setMasterVolume(0.0f);
+    host().setTimeScale(0.0);
     if (auto* banner = bannerConroller.get()) {
         eng::Ref<UIControl> self(this);
         banner->HideAds(
@@ -338,14 +342,16 @@ void UIControl::pauseSequence() {
                 }
             },
             false);
+    } else if (!headset()) {
+        // Without the ad chain nothing would ever show the menu of a stopped ride.
+        hudLog()->warn("pause: no banner controller; the menu shows at once");
+        afterAd();
     }
     if (headset()) {
-        setMasterVolume(0.0f);
         if (auto* vr = host().findObjectOfType<vrConfig>()) {
             vr->invoke("setNormalCanvasonPause", 1.0f);
         }
         setActive(pauseMenuVR, true);
-        host().setTimeScale(0.0);
     }
 }
 

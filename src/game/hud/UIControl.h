@@ -103,7 +103,8 @@ class UIControl : public eng::Component {
     void LoadingBg();
     // The run ended: hides the pause menu and the read-out groups.
     void onGameEnd();
-    // Pauses: hides the banner, then the interstitial, then shows the pause menu and stops time.
+    // Pauses: stops time and mutes at once, then hides the banner, runs the interstitial and
+    // shows the pause menu after it.
     void pauseSequence();
     // Pauses because the window lost the player's focus: the pause menu at once, no ad.
     void pauseWithoutAd();

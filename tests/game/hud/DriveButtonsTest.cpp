@@ -118,6 +118,16 @@ TEST_F(DriveButtons, PadNitrousButtonEngagesAndReleases) {
     EXPECT_FALSE(s.nitrous->isNitrousOn);
 }
 
+TEST_F(DriveButtons, APauseWithoutABannerStopsTheRideAndShowsItsMenuAtOnce) {
+    auto& menu = s.host.createObject("pauseMenu");
+    menu.setActive(false);
+    s.hud->pauseMenu = &menu;
+    s.input.scriptKey(SDLK_ESCAPE, true);
+    s.frames(1);
+    EXPECT_DOUBLE_EQ(s.host.timeScale(), 0.0);
+    EXPECT_TRUE(menu.activeSelf());
+}
+
 TEST_F(DriveButtons, HoldingEscapeStartsOnePauseThatOnlyResumeEnds) {
     s.input.scriptKey(SDLK_ESCAPE, true);
     s.frames(5);
