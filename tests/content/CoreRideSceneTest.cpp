@@ -13,6 +13,7 @@
 #include "engine/scenes/SceneDirector.h"
 #include "game/ads/AdsManagerAdmob.h"
 #include "game/ads/BannerConroller.h"
+#include "game/cameras/CameraModes.h"
 
 #include <gtest/gtest.h>
 
@@ -110,11 +111,11 @@ TEST_F(CoreRideScene, OneAdManagerKeptAcrossLoads) {
 }
 
 TEST_F(CoreRideScene, TheCameraRidesBehindAndAboveLookingDownTheRoad) {
+    game::CameraModes::fpsmode = false;  // the follow view, as the player left it
     eng::Camera* main = eng::Camera::main();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->projection, eng::Projection::Perspective);
     EXPECT_NEAR(main->farClip, 600.0f, 1.0f);
-    EXPECT_FALSE(game::CameraModes::fpsmode) << "the follow camera is the one on";
     eng::GameObject* fps = ride.host.findAny("FPSCamera");
     ASSERT_NE(fps, nullptr);
     EXPECT_EQ(fps->tag(), "FPS");
@@ -132,6 +133,26 @@ TEST_F(CoreRideScene, TheCameraRidesBehindAndAboveLookingDownTheRoad) {
     EXPECT_NEAR(onScreen.x, 0.5f, 0.02f);
     EXPECT_GT(onScreen.y, 0.2f);
     EXPECT_LT(onScreen.y, 0.6f);
+}
+
+// The first-person flag belongs to the process: a ride build neither sets nor clears it, and the
+// ride opens on the camera it names, on the first build as on a reload.
+TEST_F(CoreRideScene, EachRideOpensOnTheViewTheFirstPersonFlagNames) {
+    for (bool firstPerson : {true, false, true}) {
+        SCOPED_TRACE(firstPerson ? "first person" : "follow");
+        ride.host.unloadScene();
+        game::CameraModes::fpsmode = firstPerson;
+        build();
+        EXPECT_EQ(game::CameraModes::fpsmode, firstPerson) << "the build keeps the flag";
+        ride.frames(2);
+        EXPECT_EQ(game::CameraModes::fpsmode, firstPerson);
+        eng::GameObject* fps = ride.host.findAny("FPSCamera");
+        ASSERT_NE(fps, nullptr);
+        EXPECT_EQ(fps->activeSelf(), firstPerson);
+        auto* modes = ride.host.findObjectOfType<game::CameraModes>();
+        ASSERT_TRUE(modes && modes->TPS);
+        EXPECT_EQ(modes->TPS->enabled(), !firstPerson) << "the follow camera";
+    }
 }
 
 TEST(CoreBootToRideScene, TheFirstFrameLoadsTheRide) {

@@ -65,7 +65,7 @@ TEST(RideCameras, HoldingCSwitchesFirstPersonAtMostOnceEveryTwoSeconds) {
     ASSERT_EQ(r.status, 0) << r.err;
     const auto modes = values(r.out, "CameraModes.fpsmode");
     ASSERT_EQ(modes.size(), 51u);
-    EXPECT_EQ(modes[0], "false") << "a new program opens on the follow view";
+    EXPECT_EQ(modes[0], "true") << "a new program opens in first person";
     int switches = 0;
     for (std::size_t i = 1; i < modes.size(); ++i)
         switches += modes[i] != modes[i - 1];

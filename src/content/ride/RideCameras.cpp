@@ -202,10 +202,8 @@ void buildRideCameras(RideSceneContext& ctx) {
     link.camera = &follow;
     link.dashboard = &dash;
     link.cockpit = &cockpit;
-
-    // Every ride opens on the follow view, so the bike knows it is not in first person (the
-    // rear anchor eases, and a crash shakes the follow camera).
-    game::CameraModes::fpsmode = false;
+    // The switch's flag is the process's: a new program opens in first person, and a reloaded
+    // ride keeps the view the player chose last.
 }
 
 }  // namespace content

@@ -57,8 +57,13 @@ std::string uiClickPoint(FrameHost& host, const std::string& name, glm::vec2& sc
 std::string uiTapPoint(FrameHost& host, const std::string& name, glm::vec2& screen) {
     GameObject* o = host.find(name);
     if (!o) return "no active object '" + name + "'";
+    // The main camera, or else the camera drawn on top (a first-person view, say).
     Camera* cam = Camera::main();
-    if (!cam) return "no main camera";
+    if (!cam) {
+        const auto cameras = Camera::allCameras(&host);
+        if (!cameras.empty()) cam = cameras.back();
+    }
+    if (!cam) return "no camera";
     glm::vec3 centre = o->transform().position();
     auto renderers = o->getComponentsInChildren<MeshRenderer>();
     bool any = false;

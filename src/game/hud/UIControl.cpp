@@ -8,6 +8,7 @@
 #include "engine/input/ControlInput.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scenes/SceneDirector.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
@@ -156,7 +157,14 @@ std::optional<eng::RaycastHit> UIControl::castButtonRay(glm::vec2 screen) {
     if (!cam || !world) return std::nullopt;
     world->syncTransforms();
     const eng::Ray ray = cam->screenPointToRay(screen);
-    return world->raycast(ray.origin, ray.direction, kButtonRayLength);
+    const eng::Rigidbody* ownBike = playerRigidBody.get();
+    if (!ownBike) return world->raycast(ray.origin, ray.direction, kButtonRayLength);
+    // From the rider's eyes the ray to a low button crosses the bike's own body first: the
+    // rider's bike is never what a tap is meant for.
+    for (auto& h : world->raycastAll(ray.origin, ray.direction, kButtonRayLength)) {
+        if (h.rigidbody != ownBike) return h;
+    }
+    return std::nullopt;
 }
 
 void UIControl::setTexture(eng::MeshRenderer* renderer,
