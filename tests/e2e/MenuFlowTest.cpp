@@ -149,6 +149,18 @@ TEST(MainMenuButtons, SoundTogglesWithItsCaptions) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST(MainMenuButtons, AViewModeRowTakesAClickAnywhereOnItNotOnlyOnItsBox) {
+    TempDir d;
+    // `click` presses the middle of the row, beside the box.
+    auto r = runGame(std::string(kToMenu) + "expect vrToggle.normalOn == true\n" +
+                         "click vrTogglebtn\nframes 1\nexpect store:VR == 1\n"
+                         "expect vrToggle.headsetOn == true\n"
+                         "click simpleToggleButton\nframes 1\nexpect store:VR == 0\n"
+                         "expect vrToggle.normalOn == true\n",
+                     data(d), d.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(MainMenuButtons, MoreOpensTheConfiguredPageAndRefusesOtherAddresses) {
     TempDir d;
     auto shipped = runGame(std::string(kToMenu) + "expect url:count == 0\nclick more\n" +

@@ -91,8 +91,11 @@ eng::Toggle& toggle(eng::FrameHost& host, const char* name, eng::GameObject& par
     t.graphic = check.getComponent<eng::Image>();
     auto& l = label(host, "Caption", o, {0.0f, 0.5f}, {90, 40}, {88, 0}, caption, 22);
     l.alignment = eng::TextAnchor::MiddleLeft;
-    // The whole row takes the click, not only the box.
-    o.addComponent<eng::Image>().color = {0, 0, 0, 0};
+    // The whole row takes the click, not only the box: an invisible hit area under the box and
+    // the caption.
+    auto& row = o.addComponent<eng::Image>();
+    row.color = {0, 0, 0, 0};
+    row.catchesWhenClear = true;
     return t;
 }
 

@@ -51,7 +51,8 @@ void pointerOrder(const FrameHost& host, std::vector<Canvas*>& canvases) {
 
 // A raycast target that catches a canvas point.
 bool catches(const Graphic& g, glm::vec2 canvasPoint) {
-    if (!g.raycastTarget || g.color.a * g.tint().a <= 0.0f) return false;
+    if (!g.raycastTarget) return false;
+    if (!g.catchesWhenClear && g.color.a * g.tint().a <= 0.0f) return false;
     const UiRect* r = g.rect();
     return r && r->canvasRect().contains(canvasPoint);
 }

@@ -16,6 +16,9 @@ class Graphic : public Component {
   public:
     glm::vec4 color{1.0f};      // base colour; alpha fades it
     bool raycastTarget = true;  // catches the pointer (and blocks what lies below)
+    // A faded-out graphic lets the pointer through; an invisible hit area (a row that takes
+    // clicks on its whole width) sets this to catch it at any alpha.
+    bool catchesWhenClear = false;
 
     // The colour it draws with: colour × tint.
     glm::vec4 drawColor() const { return color * tint_; }

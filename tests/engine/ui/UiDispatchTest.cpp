@@ -60,6 +60,18 @@ TEST_F(UiDispatch, ChildLabelAreaClicksItsParentButtonButNonTargetsAreSeeThrough
     EXPECT_EQ(clicks_, (std::vector<std::string>{"button"}));
 }
 
+TEST_F(UiDispatch, AClearGraphicLetsThePointerThroughUnlessItIsAHitArea) {
+    counted("below", {100, 100});
+    Button& row = counted("row", {100, 100});
+    Image& clear = *row.getComponent<Image>();
+    clear.color.a = 0.0f;
+    clickAt({150, 150});
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"below"})) << "faded out: see-through";
+    clear.catchesWhenClear = true;
+    clickAt({150, 150});
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"below", "row"})) << "an invisible hit area";
+}
+
 TEST_F(UiDispatch, PressOnOneReleaseOnAnotherIsNoClick) {
     counted("a", {100, 100});
     counted("b", {400, 100});
