@@ -161,6 +161,23 @@ TEST(MainMenuButtons, AViewModeRowTakesAClickAnywhereOnItNotOnlyOnItsBox) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST(ItemShop, BackPressedAndReleasedInOneFrameActsOnTheShopOnly) {
+    TempDir d;
+    // The shop's BACK lies over the main menu's SETTINGS (1280x720): a quick click, press and
+    // release in one frame, returns to the menu and presses nothing there.
+    auto r = runGame(
+        std::string(kToMenu) +
+            "click Store\nframes 2\nexpect active:ItemShop == true\n"
+            "pointer down 303 641\npointer up 303 641\nframes 2\n"
+            "expect active:ItemShop == false\nexpect active:MainMenuScreen == true\n"
+            "expect active:SettingsScreen == false\n"
+            // The same press on the menu itself opens the settings.
+            "pointer down 303 641\npointer up 303 641\nframes 2\n"
+            "expect active:SettingsScreen == true\n",
+        {"--data-dir", (d.path / "data").string(), "--width", "1280", "--height", "720"}, d.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(MainMenuButtons, MoreOpensTheConfiguredPageAndRefusesOtherAddresses) {
     TempDir d;
     auto shipped = runGame(std::string(kToMenu) + "expect url:count == 0\nclick more\n" +

@@ -47,6 +47,14 @@ void PurchaseItems::start() {
 
 void PurchaseItems::onEnable() {
     openedFrame_ = host().clock().frameCount;
+    leaving_ = false;
+}
+
+void PurchaseItems::lateUpdate() {
+    if (!leaving_) return;
+    leaving_ = false;
+    if (auto* m = mainmenu.get()) m->setActive(true);
+    if (auto* s = Storemenu.get()) s->setActive(false);
 }
 
 void PurchaseItems::showNitrous(int count) {
@@ -143,8 +151,7 @@ void PurchaseItems::onRelease(const std::string& name, bool& skipRest) {
         eng::logger("shop")->info("hit Obj");
         buyMagnet();
     } else if (name == "BackBtn") {
-        if (auto* m = mainmenu.get()) m->setActive(true);
-        if (auto* s = Storemenu.get()) s->setActive(false);
+        leaving_ = true;
     }
     // "OkayBtn" and any other name: nothing.
 }

@@ -61,12 +61,16 @@ class PurchaseItems : public eng::Component {
     bool buyNitrous();
     // Sells one magnet power the same way.
     bool buyMagnet();
+    // Leaves for the main menu after BACK, once this frame's clicks are handled: a press and
+    // release within one frame then act on the shop only, never on the menu beneath.
+    void lateUpdate() override;
 
   private:
     void showMagnets(int count);
     void showNitrous(int count);
     void onRelease(const std::string& name, bool& skipRest);
     std::uint64_t openedFrame_ = 0;
+    bool leaving_ = false;  // BACK was released this frame
 };
 
 }  // namespace game
