@@ -148,9 +148,13 @@ TEST_F(GarageScreens, EveryButtonTheHandlersNameIsThere) {
     };
     for (const char* name : {"BuyNitrous", "BuyMagnet", "BackBtn", "OkayBtn"})
         EXPECT_TRUE(colliderNamed(*ctx->store, name)) << name;
+    // This edition sells no coin packs: the screen says so and offers only BACK.
     auto& packs = *ride.host.findAny("CoinPacks");
-    for (const char* name : {"buy1", "buy2", "buy3", "BACK"})
-        EXPECT_TRUE(colliderNamed(packs, name)) << name;
+    EXPECT_TRUE(colliderNamed(packs, "BACK"));
+    for (const char* name : {"buy1", "buy2", "buy3"})
+        EXPECT_THROW(find(packs, name), std::exception) << name;
+    EXPECT_EQ(find(packs, "CoinPacksHint").getComponent<eng::TextMesh3D>()->text,
+              "Not available in this edition");
     auto& promo = *ride.host.findAny("FreeCoinsPromotion");
     for (const char* name : {"Download", "BACK"})
         EXPECT_TRUE(colliderNamed(promo, name)) << name;

@@ -178,6 +178,26 @@ TEST(ItemShop, BackPressedAndReleasedInOneFrameActsOnTheShopOnly) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST(ItemShop, ABuyWithoutEnoughCoinsSaysSoForAMomentAndBuysNothing) {
+    TempDir d;
+    // BUY nitrous (200 coins) with 150 coins, at its place on a 1280x720 screen.
+    auto r = runGame(
+        std::string(kToMenu) +
+            "store TotalCoins int 150\nclick Store\nframes 2\n"
+            "expect active:ShopNotice == false\n"
+            "pointer down 422 487\nframes 1\npointer up 422 487\nframes 2\n"
+            "expect active:ShopNotice == true\nexpect store:NitrousCount == absent\n"
+            "expect store:TotalCoins == 150\n"
+            "seconds 2.5\nexpect active:ShopNotice == false\n"
+            // With the coins the same press buys.
+            "store TotalCoins int 250\nscene MainMenu\nframes 2\nclick Store\n"
+            "frames 2\npointer down 422 487\nframes 1\npointer up 422 487\n"
+            "frames 2\nexpect active:ShopNotice == false\n"
+            "expect store:NitrousCount == 1\n",
+        {"--data-dir", (d.path / "data").string(), "--width", "1280", "--height", "720"}, d.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(MainMenuButtons, MoreOpensTheConfiguredPageAndRefusesOtherAddresses) {
     TempDir d;
     auto shipped = runGame(std::string(kToMenu) + "expect url:count == 0\nclick more\n" +

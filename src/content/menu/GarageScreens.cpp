@@ -63,6 +63,7 @@ constexpr vec4 kBlue{0.22f, 0.45f, 0.85f, 1.0f};
 constexpr vec4 kOrange{0.92f, 0.52f, 0.12f, 1.0f};
 constexpr vec4 kGold{0.86f, 0.64f, 0.10f, 1.0f};
 constexpr vec4 kSoftText{0.80f, 0.84f, 0.92f, 1.0f};
+constexpr vec4 kGreyText{0.55f, 0.58f, 0.66f, 1.0f};
 
 // Calls `f` when the button is clicked.
 void onClick(eng::Button& b, std::function<void()> f) {
@@ -262,11 +263,11 @@ eng::GameObject& buildCoinPacks(eng::FrameHost& host, eng::GameObject& garage) {
     auto& packs = root.addComponent<game::InappPurchases>();
     packs.bikeSelectionMenu = &garage;
     packs.uiCamera = s.camera;
-    stageText(host, "CoinPacksTitle", root, {-1.2f, 2.85f, 0}, "COIN PACKS", 0.62f, kYellow);
-    stageText(host, "CoinPacksHint", root, {-1.2f, 2.3f, 0}, "Fill up your wallet", 0.26f,
+    stageText(host, "CoinPacksTitle", root, {0.0f, 2.85f, 0}, "COIN PACKS", 0.62f, kYellow);
+    // This edition sells no coins: the packs say so rather than offer buttons that do nothing.
+    stageText(host, "CoinPacksHint", root, {0.0f, 2.3f, 0}, "Not available in this edition", 0.26f,
               kSoftText);
     const char* amounts[3] = {"5000", "15000", "40000"};
-    const char* names[3] = {"buy1", "buy2", "buy3"};
     for (int i = 0; i < 3; ++i) {
         const float x = (i - 1) * 3.1f;
         stageCard(host, "PackCard", root, {x, -0.05f, 0.1f}, {2.8f, 3.8f},
@@ -274,8 +275,8 @@ eng::GameObject& buildCoinPacks(eng::FrameHost& host, eng::GameObject& garage) {
         stagePicture(host, "PackCoins", root, {x, 0.95f, 0}, {1.3f, 1.3f}, coinPicture(i + 1));
         stageText(host, "PackAmount", root, {x, -0.1f, -0.02f}, amounts[i], 0.55f, kYellow);
         stageText(host, "PackUnit", root, {x, -0.55f, -0.02f}, "COINS", 0.26f, kSoftText);
-        stageButton(host, names[i], root, {x, -1.2f, 0}, {2.2f, 0.8f},
-                    buttonPicture({0.2f, 0.68f, 0.3f, 1}, false), "BUY");
+        stageText(host, "PackUnavailable", root, {x, -1.2f, -0.02f}, "NOT AVAILABLE", 0.24f,
+                  kGreyText);
     }
     stageButton(host, "BACK", root, {-3.4f, -2.85f, 0}, {2.0f, 0.8f},
                 buttonPicture({0.4f, 0.43f, 0.5f, 1}, false), "BACK");
@@ -292,7 +293,7 @@ eng::GameObject& buildPromotion(eng::FrameHost& host, eng::GameObject& garage,
     promo.BIKESelectionMenu = &garage;
     promo.pricetag = &priceTag;
     promo.uiCamera = s.camera;
-    stageText(host, "PromotionTitle", root, {-1.2f, 2.85f, 0}, "FREE COINS", 0.62f, kYellow);
+    stageText(host, "PromotionTitle", root, {0.0f, 2.85f, 0}, "FREE COINS", 0.62f, kYellow);
     stageCard(host, "PromotionCard", root, {0, -0.05f, 0.1f}, {8.6f, 4.2f},
               {0.06f, 0.18f, 0.17f, 0.92f});
     stagePicture(host, "PromotionPhone", root, {-2.7f, -0.05f, 0}, {2.2f, 3.3f}, phonePicture());

@@ -5,13 +5,18 @@
 #include "content/menu/MenuSceneContext.h"
 #include "content/menu/ShopScreenGate.h"
 #include "content/menu/ShopStage.h"
+#include "engine/core/FrameHost.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tweener.h"
 #include "engine/ui/TextMesh3D.h"
 #include "game/shop/PurchaseItems.h"
 #include "game/shop/store.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace content::menu {
 
@@ -26,9 +31,59 @@ constexpr glm::vec4 kButtonGrey{0.4f, 0.43f, 0.5f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr glm::vec4 kSoft{0.78f, 0.82f, 0.9f, 1.0f};
 
+constexpr glm::vec4 kWarning{1.0f, 0.42f, 0.36f, 1.0f};
+
 std::vector<std::shared_ptr<eng::Texture>> pictures(glm::vec4 color) {
     return {buttonPicture(color, false), buttonPicture(color, true)};
 }
+
+// Says why a BUY did nothing: the button shakes briefly and a line reads "Not enough coins" for
+// a moment. Menus run on real time, and so does this.
+class ShopFeedback : public eng::Component {
+  public:
+    static constexpr double kNoticeSeconds = 2.0;
+    static constexpr double kShakeSeconds = 0.35;
+    static constexpr glm::vec3 kShake{0.12f, 0.04f, 0.0f};
+
+    eng::Ref<eng::GameObject> notice;
+    std::vector<eng::Ref<eng::GameObject>> buttons;
+
+    void awake() override {
+        for (auto& b : buttons)
+            if (b) home_.push_back({b, b->transform().localPosition()});
+    }
+
+    void refuse(const std::string& name) {
+        if (auto* n = notice.get()) n->setActive(true);
+        shownFor_ = 0.0;
+        auto* tweener = eng::Tweener::current();
+        for (auto& [button, home] : home_) {
+            if (!button || button->name() != name) continue;
+            if (tweener) {
+                tweener->stop(shake_);
+                button->transform().setLocalPosition(home);
+                shake_ = tweener->shakePosition(*button, kShake,
+                                                {.duration = kShakeSeconds, .useRealTime = true});
+            }
+        }
+    }
+
+    void update() override {
+        auto* n = notice.get();
+        if (!n || !n->activeSelf()) return;
+        shownFor_ += host().clock().unscaledDelta;
+        if (shownFor_ >= kNoticeSeconds) n->setActive(false);
+    }
+
+    void onDisable() override {
+        if (auto* n = notice.get()) n->setActive(false);
+    }
+
+  private:
+    std::vector<std::pair<eng::Ref<eng::GameObject>, glm::vec3>> home_;
+    eng::TweenId shake_ = 0;
+    double shownFor_ = 0.0;
+};
 
 }  // namespace
 
@@ -43,8 +98,8 @@ void buildShopScreens(MenuSceneContext& ctx) {
     shop.mainmenu = ctx.mainMenu;
     shop.Storemenu = &root;
 
-    stageText(host, "ShopTitle", root, {-1.2f, 2.85f, 0}, "ITEM SHOP", 0.62f, kGold);
-    stageText(host, "ShopHint", root, {-1.2f, 2.3f, 0}, "Power-ups for your next ride", 0.26f,
+    stageText(host, "ShopTitle", root, {0.0f, 2.85f, 0}, "ITEM SHOP", 0.62f, kGold);
+    stageText(host, "ShopHint", root, {0.0f, 2.3f, 0}, "Power-ups for your next ride", 0.26f,
               kSoft);
 
     // Nitrous card.
@@ -101,6 +156,18 @@ void buildShopScreens(MenuSceneContext& ctx) {
     buyNitrous.material()->setMainTexture(shop.BuyNitrousTexture[0]);
     buyMagnet.material()->setMainTexture(shop.BuyMagnetTexture[0]);
     back.material()->setMainTexture(shop.BackTexture[0]);
+
+    // What a refused BUY says.
+    auto& notice = stageText(host, "ShopNotice", root, {0.0f, -2.85f, -0.02f}, "Not enough coins",
+                             0.34f, kWarning);
+    notice.gameObject().setActive(false);
+    auto& feedback = root.addComponent<ShopFeedback>();
+    feedback.notice = &notice.gameObject();
+    feedback.buttons = {&buyNitrous.gameObject(), &buyMagnet.gameObject()};
+    eng::Ref<ShopFeedback> feedbackRef(&feedback);
+    shop.shortOfCoins = [feedbackRef](const std::string& button) {
+        if (auto* f = feedbackRef.get()) f->refuse(button);
+    };
 
     auto& gate = root.addComponent<ShopScreenGate>();
     gate.canvas = ctx.canvas;

@@ -138,6 +138,11 @@ bool PurchaseItems::buyMagnet() {
     return true;
 }
 
+void PurchaseItems::tellIfShortOf(int cost, const std::string& button) {
+    auto* wallet = TotalCoins::staticInstance.get();
+    if (shortOfCoins && wallet && wallet->getCoinCount() < cost) shortOfCoins(button);
+}
+
 void PurchaseItems::onRelease(const std::string& name, bool& skipRest) {
     if (name == "BuyNitrous") {
         const int count = progressStore().getInt(keys::kNitrousCount, keys::kNitrousCountDefault);
@@ -146,10 +151,11 @@ void PurchaseItems::onRelease(const std::string& name, bool& skipRest) {
             skipRest = true;
             return;
         }
-        buyNitrous();
+        if (!buyNitrous()) tellIfShortOf(NitrousCost, name);
     } else if (name == "BuyMagnet") {
         eng::logger("shop")->info("hit Obj");
-        buyMagnet();
+        const int count = progressStore().getInt(keys::kMagnetCount, keys::kMagnetCountDefault);
+        if (!buyMagnet() && count <= kMaxMagnets - 1) tellIfShortOf(MagnetCost, name);
     } else if (name == "BackBtn") {
         leaving_ = true;
     }

@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ class PurchaseItems : public eng::Component {
     std::vector<std::shared_ptr<eng::Texture>> BuyNitrousTexture;
     std::vector<std::shared_ptr<eng::Texture>> BuyMagnetTexture;
     std::vector<std::shared_ptr<eng::Texture>> BackTexture;
+    // Told the name of a BUY button whose item the wallet cannot pay for, so the screen can
+    // say so; nothing is bought.
+    std::function<void(const std::string& button)> shortOfCoins;
 
     // Shows the stored counts.
     void start() override;
@@ -69,6 +73,8 @@ class PurchaseItems : public eng::Component {
     void showMagnets(int count);
     void showNitrous(int count);
     void onRelease(const std::string& name, bool& skipRest);
+    // A refused BUY: tells shortOfCoins when the wallet is below `cost`.
+    void tellIfShortOf(int cost, const std::string& button);
     std::uint64_t openedFrame_ = 0;
     bool leaving_ = false;  // BACK was released this frame
 };
