@@ -68,8 +68,13 @@ TEST(RideHeadsetScene, HeadsetModeShowsTheRigAndTheHeadsetCanvases) {
 TEST(RideHeadsetScene, NormalModeKeepsTheRigOff) {
     RideInHeadset r(0);
     EXPECT_FALSE(r.rig()->activeInHierarchy());
-    ASSERT_NE(eng::Camera::main(), nullptr);
-    EXPECT_NE(eng::Camera::main()->gameObject().name(), "LeftEye");
+    // The ride's own view draws (first person or the follow camera), no headset eye.
+    const auto cameras = eng::Camera::allCameras(&r.ride.host);
+    EXPECT_FALSE(cameras.empty());
+    for (auto* cam : cameras) {
+        EXPECT_NE(cam->gameObject().name(), "LeftEye");
+        EXPECT_NE(cam->gameObject().name(), "RightEye");
+    }
     EXPECT_TRUE(r.hudCanvas()->enabled());
     ASSERT_NE(r.gaze(), nullptr);
     EXPECT_FALSE(r.gaze()->enabled()) << "no gaze clicks in normal mode";
