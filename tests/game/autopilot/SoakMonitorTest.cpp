@@ -54,14 +54,10 @@ struct WatchedRun {
     bool paused() {
         return runUntil([&] { return s.host.timeScale() == 0.0f; }, 30.0);
     }
-    // Presses pause during the ride and lets the tank run dry while the pause holds the banner:
-    // the run ends a moment before the pause menu stops time, so its hand-over is still due.
+    // Lets the tank run dry, then presses pause while the run hands over to its end screen:
+    // the pause stops time at once, so the hand-over is still due.
     bool pauseAsTheRunEnds() {
-        s.hud->pauseSequence();
-        const double holdEnds = s.banner->targetTime;
-        if (!runUntil([&] { return s.host.clock().unscaledTime > holdEnds - 0.9; }, 30.0))
-            return false;
-        return endRun() && paused() && s.director->isScheduled("gameEndMenuActive");
+        return endRun() && pause() && s.director->isScheduled("gameEndMenuActive");
     }
     void pressResume() { s.hud->OnClickGG(*resume); }
 };
@@ -71,7 +67,7 @@ struct WatchedRun {
 TEST(SoakMonitorHandOff, APauseHoldsTheDeadlineAndResumingReachesTheEndScreen) {
     WatchedRun r;
     ASSERT_TRUE(r.pauseAsTheRunEnds())
-        << "the pause menu came before the hand-over, which now waits for the game's clock";
+        << "the pause did not stop time during the hand-over";
 
     // Paused longer than the deadline: the hand-over waits, and that is no fault.
     r.run(SoakMonitor::kHandOffLimit + 30.0);
