@@ -3,10 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/services/ConfigFile.h"
 
+#include <system_error>
+
 namespace eng {
 
-FileRemoteConfig::FileRemoteConfig(ServiceClock& clock, std::filesystem::path file)
-    : clock_(clock), file_(std::move(file)) {}
+FileRemoteConfig::FileRemoteConfig(ServiceClock& clock, std::filesystem::path overrides,
+                                   std::filesystem::path shipped)
+    : clock_(clock), file_(std::move(overrides)), shipped_(std::move(shipped)) {}
 
 void FileRemoteConfig::setDefaults(Values defaults) {
     defaults_ = std::move(defaults);
@@ -16,11 +19,29 @@ void FileRemoteConfig::fetch(double cacheExpiry, std::function<void(bool complet
     (void)cacheExpiry;  // the file is read anew every time
     status_ = FetchStatus::Pending;
     clock_.after(kAnswerDelay, [this, done = std::move(done)] {
-        bool readable = false;
-        fetched_ = readValues(file_, defaults_, readable);
+        bool shippedReadable = false;
+        if (!shipped_.empty()) {
+            std::error_code ec;
+            if (!std::filesystem::exists(shipped_, ec)) {
+                logger("services")
+                    ->warn(
+                        "remote config: the publisher's values ({}) are missing; the ad "
+                        "manager keeps its own defaults",
+                        shipped_.string());
+            } else {
+                fetched_ = readValues(shipped_, defaults_, shippedReadable);
+            }
+        }
+        if (!shippedReadable) fetched_.clear();
+        bool overridesReadable = false;
+        for (const auto& [key, value] : readValues(file_, defaults_, overridesReadable))
+            fetched_[key] = value;
+        const bool readable = shippedReadable || overridesReadable;
         status_ = readable ? FetchStatus::Success : FetchStatus::Failure;
         logger("services")
-            ->info("remote config: fetch from {} {}", file_.string(), readable ? "done" : "failed");
+            ->info("remote config: fetch {} (publisher's values {}, {} {})",
+                   readable ? "done" : "failed", shippedReadable ? "read" : "not read",
+                   file_.string(), overridesReadable ? "read" : "not read");
         if (done) done(readable);
     });
 }

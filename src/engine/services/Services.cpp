@@ -35,7 +35,8 @@ void Services::install(Services* services) {
 }
 
 std::unique_ptr<Services> createServices(FrameHost& host, SettingsStore& store,
-                                         const std::filesystem::path& dataDir, ServiceFlags flags) {
+                                         const std::filesystem::path& dataDir, ServiceFlags flags,
+                                         const std::filesystem::path& shippedDir) {
     auto s = std::make_unique<Services>(host);
     s->config = ServiceConfig::load(dataDir / ServiceConfig::kFileName);
     s->platform.editor = flags.editor;
@@ -65,8 +66,10 @@ std::unique_ptr<Services> createServices(FrameHost& host, SettingsStore& store,
         s->dialogConsent_ = consent.get();
         s->localGames_ = games.get();
         s->ads_ = std::move(ads);
-        s->remoteConfig_ =
-            std::make_unique<FileRemoteConfig>(clock, dataDir / FileRemoteConfig::kFileName);
+        s->remoteConfig_ = std::make_unique<FileRemoteConfig>(
+            clock, dataDir / FileRemoteConfig::kFileName,
+            shippedDir.empty() ? std::filesystem::path{}
+                               : shippedDir / FileRemoteConfig::kFileName);
         s->update_ = std::make_unique<NoUpdateService>(clock);
         s->consent_ = std::move(consent);
         s->games_ = std::move(games);

@@ -104,7 +104,8 @@ class Services {
 
   private:
     friend std::unique_ptr<Services> createServices(FrameHost&, SettingsStore&,
-                                                    const std::filesystem::path&, ServiceFlags);
+                                                    const std::filesystem::path&, ServiceFlags,
+                                                    const std::filesystem::path&);
 
     ServiceClock clock_;
     std::unique_ptr<AdNetwork> ads_;
@@ -120,9 +121,12 @@ class Services {
 };
 
 // Makes the program's services: config.json of `dataDir` for the configuration values, the
-// local services (remote-config.json of `dataDir`, the store for consent and the leaderboard),
-// or the scripted doubles when `flags.scripted`. Bad files are logged; nothing throws.
+// local services (the publisher's remote-config.json of `shippedDir`, the folder of files
+// shipped with the program, overlaid by remote-config.json of `dataDir`; the store for consent
+// and the leaderboard), or the scripted doubles when `flags.scripted`. An empty `shippedDir`
+// means no publisher's values. Bad files are logged; nothing throws.
 std::unique_ptr<Services> createServices(FrameHost& host, SettingsStore& store,
-                                         const std::filesystem::path& dataDir, ServiceFlags flags);
+                                         const std::filesystem::path& dataDir, ServiceFlags flags,
+                                         const std::filesystem::path& shippedDir = {});
 
 }  // namespace eng

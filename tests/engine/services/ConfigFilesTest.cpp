@@ -171,3 +171,70 @@ TEST(ServiceConfigFile, UnparsableFileKeepsEveryDefault) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_THAT(log.lines()[0], HasSubstr(file.string()));
 }
+
+namespace {
+
+// The publisher's values shipped with the game, and the player's file in the data folder.
+constexpr const char* kShipped =
+    R"({"BanPerSession": 100, "IntPerSession": 3, "RewPerSession": 100})";
+
+struct LayerCase {
+    const char* name;
+    const char* shipped;   // nullptr: no shipped file
+    const char* override;  // nullptr: no file in the data folder
+    bool fetchCompletes;
+    double interstitialCap;
+    double bannerCap;
+    const char* warnedFile;  // "shipped", "override" or "" for no warning
+};
+
+class RemoteConfigLayers : public ServiceTest, public ::testing::WithParamInterface<LayerCase> {};
+
+}  // namespace
+
+TEST_P(RemoteConfigLayers, PublisherValuesUnderThePlayersFile) {
+    const auto& c = GetParam();
+    ScratchDir shippedDir;
+    ScratchDir dataDir;
+    const auto shipped = shippedDir.path() / FileRemoteConfig::kFileName;
+    const auto overrides = dataDir.path() / FileRemoteConfig::kFileName;
+    if (c.shipped) shippedDir.write(FileRemoteConfig::kFileName, c.shipped);
+    if (c.override) dataDir.write(FileRemoteConfig::kFileName, c.override);
+    LogCapture log;
+    FileRemoteConfig config(clock, overrides, shipped);
+    config.setDefaults(kDefaults);
+    bool completed = false;
+    config.fetch(0, [&](bool ok) { completed = ok; });
+    run(FileRemoteConfig::kAnswerDelay + 0.25);
+    EXPECT_EQ(completed, c.fetchCompletes);
+    config.activate([] {});
+    frames(1);
+    EXPECT_EQ(config.values().at("IntPerSession"), c.interstitialCap);
+    EXPECT_EQ(config.values().at("BanPerSession"), c.bannerCap);
+
+    const std::string warned = std::string(c.warnedFile) == "shipped"    ? shipped.string()
+                               : std::string(c.warnedFile) == "override" ? overrides.string()
+                                                                         : std::string();
+    if (warned.empty()) {
+        EXPECT_THAT(log.lines(), IsEmpty());
+    } else {
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_THAT(log.lines().front(), HasSubstr(warned));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoteConfigLayers,
+    ::testing::Values(
+        LayerCase{"ShippedAlone", kShipped, nullptr, true, 3, 100, ""},
+        LayerCase{"PlayersFileWinsKeyByKey", kShipped, R"({"IntPerSession": 7})", true, 7, 100, ""},
+        LayerCase{"PlayersFileCanLiftTheCap", kShipped,
+                  R"({"IntPerSession": 100, "BanPerSession": 2})", true, 100, 2, ""},
+        LayerCase{"ShippedMissing", nullptr, nullptr, false, 100, 100, "shipped"},
+        LayerCase{"ShippedMissingPlayersFileRead", nullptr, R"({"IntPerSession": 4})", true, 4, 100,
+                  "shipped"},
+        LayerCase{"ShippedDamaged", "{\"IntPerSession\": 3", nullptr, false, 100, 100, "shipped"},
+        LayerCase{"ShippedNotAnObject", "[3]", R"({"BanPerSession": 5})", true, 100, 5, "shipped"},
+        LayerCase{"PlayersFileDamagedKeepsShipped", kShipped, "IntPerSession: 50", true, 3, 100,
+                  "override"}),
+    [](const auto& info) { return std::string(info.param.name); });
