@@ -1,6 +1,7 @@
 // Tarmac Comet: puts the engine and the game together.
 
 #include "content/Content.h"
+#include "content/HouseAds.h"
 #include "engine/app/App.h"
 #include "engine/app/GameWindow.h"
 #include "engine/core/ValueText.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
             },
             a.services());
         content::setup(a.scenes());
+        a.houseAdCreatives = content::houseAdCreatives;
         installAutopilot(a);
         installSoakMonitor(a);
         // The headless demo rides with the throttle open and reports the run.

@@ -4,6 +4,7 @@
 #include "engine/app/GameWindow.h"
 #include "engine/app/HouseAdOverlay.h"
 #include "engine/app/SaveNotice.h"
+#include "engine/app/ShippedFiles.h"
 #include "engine/app/UiScriptCommands.h"
 #include "engine/audio/SoundPresets.h"
 #include "engine/render/Screen.h"
@@ -435,7 +436,8 @@ int App::start(const GameSetup& setup) {
                        {.offline = replay_ ? replay_->header.offline : options_.offline,
                         .editor = replay_ ? replay_->header.editor : options_.editor,
                         .scripted = replay_ ? replay_->header.scriptedServices
-                                            : !options_.script.empty() && !options_.localServices});
+                                            : !options_.script.empty() && !options_.localServices},
+                       shippedFilesDir());
     if (options_.headless || !options_.script.empty()) {
         // Headless and scripted runs never start a browser: they note what was asked, for the
         // script's `url:opened`.
@@ -507,7 +509,9 @@ int App::start(const GameSetup& setup) {
         return 2;
     }
     scenes_->loadImmediately(first);
-    if (auto* house = services_->houseAds()) HouseAdOverlay::create(*host_, *house);
+    if (auto* house = services_->houseAds()) {
+        HouseAdOverlay::create(*host_, *house, houseAdCreatives, seed_);
+    }
     if (auto* dialog = services_->dialogConsent()) ConsentDialog::create(*host_, *dialog);
     saveNotice_ = &SaveNotice::create(*host_);
     return 0;

@@ -2,6 +2,7 @@
 // The program: owns the engine's services, runs the start-up, and drives frames headless (from a
 // script or the demo) or in a window.
 
+#include "engine/app/HouseAdCreative.h"
 #include "engine/app/Options.h"
 #include "engine/app/Replay.h"
 #include "engine/app/SaveNotice.h"
@@ -66,6 +67,8 @@ class App {
     // What the headless demo shows once a second (script targets), and the keys it holds.
     std::vector<std::string> demoReadouts;
     std::vector<std::string> demoKeys;
+    // What the house ads show (set by the game before the first scene loads).
+    HouseAdCreatives houseAdCreatives;
 
     // Runs every frame after the frame's live and scripted input, before the game's frame: an
     // autopilot presses its keys here. Not run while a replay plays (its input is in the file).

@@ -20,17 +20,17 @@ namespace eng {
 
 namespace {
 
-// The ad's palette: the game's own asphalt, lane-marking yellow and sky blue.
+// The overlay's own palette; the card and accent colours come with each creative.
 constexpr glm::vec4 kShade{0.02f, 0.03f, 0.05f, 0.92f};
-constexpr glm::vec4 kCard{0.13f, 0.15f, 0.19f, 1.0f};
-constexpr glm::vec4 kSky{0.35f, 0.62f, 0.92f, 1.0f};
-constexpr glm::vec4 kRoad{0.22f, 0.23f, 0.26f, 1.0f};
-constexpr glm::vec4 kYellow{1.0f, 0.82f, 0.15f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kSoft{0.78f, 0.82f, 0.88f, 1.0f};
+constexpr glm::vec4 kTag{0.0f, 0.0f, 0.0f, 0.45f};
+constexpr glm::vec4 kClose{0.86f, 0.2f, 0.2f, 1.0f};
 
 }  // namespace
 
-HouseAdOverlay& HouseAdOverlay::create(FrameHost& host, HouseAdNetwork& network) {
+HouseAdOverlay& HouseAdOverlay::create(FrameHost& host, HouseAdNetwork& network,
+                                       HouseAdCreatives creatives, std::uint64_t seed) {
     host.beginBuild();
     auto& root = host.createObject("HouseAdCanvas");
     auto& canvas = root.addComponent<Canvas>();
@@ -39,34 +39,45 @@ HouseAdOverlay& HouseAdOverlay::create(FrameHost& host, HouseAdNetwork& network)
     root.addComponent<UiRect>();
     auto& overlay = root.addComponent<HouseAdOverlay>();
     overlay.ads = &network;
+    overlay.creatives_ = std::move(creatives);
+    overlay.picker_ = std::make_unique<HouseAdPicker>(seed);
 
-    // The full-screen ad: a dark shade over the game and a card that shows off the game itself.
+    // The full-screen ad: a dark shade over the game and a card: the picture on the left, the
+    // offer on the right, the call to action along the foot.
     auto& screen = overlayPanel(host, "AdScreen", root, {0, 0}, {1, 1}, {0, 0}, {0, 0}, kShade);
     auto& card = overlayPanel(host, "AdCard", screen.gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                              {760, 460}, {0, 0}, kCard);
+                              {780, 440}, {0, 0}, kWhite);
     GameObject& c = card.gameObject();
-    overlayPanel(host, "AdSky", c, {0, 0.45f}, {1, 1}, {-24, -24}, {0, -6}, kSky);
-    overlayPanel(host, "AdRoad", c, {0, 0.18f}, {1, 0.45f}, {-24, 0}, {0, 0}, kRoad);
-    for (int i = 0; i < 5; ++i) {
-        overlayPanel(host, "AdLane", c, {0.5f, 0.315f}, {0.5f, 0.315f}, {70, 8},
-                     {-300.0f + 150.0f * static_cast<float>(i), 0}, kYellow);
+    overlay.card_ = &card;
+    overlay.picture_ = &overlayPanel(host, "AdPicture", c, {0, 1}, {0, 1}, {352, 220},
+                                     {28 + 176, -40 - 110}, kWhite);
+    overlay.headline_ = &overlayLabel(host, "AdHeadline", c, {0.5f, 0.56f}, {1, 0.92f}, {-40, 0},
+                                      {0, 0}, "", 42, kWhite, true);
+    overlay.detail_ = &overlayLabel(host, "AdDetail", c, {0.5f, 0.26f}, {1, 0.56f}, {-40, 0},
+                                    {0, 0}, "", 26, kSoft);
+    overlay.call_ = &overlayLabel(host, "AdCall", c, {0, 0.03f}, {1, 0.2f}, {-40, 0}, {0, 0}, "",
+                                  30, kWhite, true);
+    for (Label* l : {overlay.headline_.get(), overlay.detail_.get(), overlay.call_.get()}) {
+        l->wrap = true;
+        l->bestFit = true;
+        l->bestFitMinSize = 16;
     }
-    overlay.headline_ = &overlayLabel(host, "AdHeadline", c, {0, 0.62f}, {1, 0.95f}, {-40, 0},
-                                      {0, 0}, "TARMAC COMET", 64, kWhite, true);
-    overlayLabel(host, "AdTagline", c, {0, 0.48f}, {1, 0.62f}, {-40, 0}, {0, 0},
-                 "Six bikes. One endless road. How far can you ride?", 26, kWhite);
-    overlayLabel(host, "AdCall", c, {0, 0.02f}, {1, 0.17f}, {-40, 0}, {0, 0},
-                 "Play now - it's free", 28, kYellow, true);
-    overlay.countdown_ = &overlayLabel(host, "AdCountdown", screen.gameObject(), {1, 1}, {1, 1},
-                                       {300, 40}, {-190, -100}, "", 24, kWhite);
-    auto& close = overlayPanel(host, "AdClose", screen.gameObject(), {1, 1}, {1, 1}, {64, 64},
-                               {-48, -100}, {0.9f, 0.2f, 0.2f, 1.0f});
-    overlayLabel(host, "AdCloseMark", close.gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0}, "X", 36,
+    auto& tag = overlayPanel(host, "AdTag", c, {0, 1}, {0, 1}, {52, 26}, {36, -13}, kTag);
+    overlayLabel(host, "AdTagText", tag.gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0}, "AD", 18,
                  kWhite, true);
+    overlay.countdown_ = &overlayLabel(host, "AdCountdown", screen.gameObject(), {1, 1}, {1, 1},
+                                       {300, 40}, {-380, -60}, "", 24, kWhite);
+    // A plain, large close button in the top right corner, saying what it does.
+    auto& close = overlayPanel(host, "AdClose", screen.gameObject(), {1, 1}, {1, 1}, {168, 60},
+                               {-112, -60}, kClose);
+    overlayLabel(host, "AdCloseMark", close.gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0},
+                 "CLOSE  X", 28, kWhite, true);
 
-    auto& banner = overlayPanel(host, "AdBanner", root, {0, 1}, {0, 1}, {320, 50}, {0, 0}, kCard);
-    overlayLabel(host, "AdBannerText", banner.gameObject(), {0, 0}, {1, 1}, {-12, 0}, {0, 0},
-                 "TARMAC COMET  -  ride the endless highway", 20, kYellow, true);
+    auto& banner = overlayPanel(host, "AdBanner", root, {0, 1}, {0, 1}, {320, 50}, {0, 0}, kWhite);
+    overlay.bannerText_ = &overlayLabel(host, "AdBannerText", banner.gameObject(), {0, 0}, {1, 1},
+                                        {-12, 0}, {0, 0}, "", 20, kWhite, true);
+    overlay.bannerText_->bestFit = true;
+    overlay.bannerText_->bestFitMinSize = 10;
 
     overlay.screen_ = &screen.gameObject();
     overlay.close_ = &close.gameObject();
@@ -76,6 +87,30 @@ HouseAdOverlay& HouseAdOverlay::create(FrameHost& host, HouseAdNetwork& network)
     host.keepAcrossLoads(root);
     host.endBuild();
     return overlay;
+}
+
+void HouseAdOverlay::fillScreen(bool rewarded) {
+    const auto all = creatives_ ? creatives_() : std::vector<HouseAdCreative>{};
+    const auto chosen = picker_->pick(all, rewarded);
+    const HouseAdCreative shown = chosen ? all[*chosen] : HouseAdCreative{};
+    screenCreative_ = shown.id;
+    card_->color = shown.card;
+    picture_->texture = shown.picture;
+    picture_->gameObject().setActive(shown.picture != nullptr);
+    headline_->text = shown.headline;
+    detail_->text = shown.detail;
+    call_->text = shown.call;
+    call_->color = shown.accent;
+}
+
+void HouseAdOverlay::fillBanner() {
+    const auto all = creatives_ ? creatives_() : std::vector<HouseAdCreative>{};
+    const auto chosen = picker_->pick(all, false);
+    const HouseAdCreative shown = chosen ? all[*chosen] : HouseAdCreative{};
+    bannerCreative_ = shown.id;
+    if (auto* image = banner_->getComponent<Image>()) image->color = shown.card;
+    bannerText_->text = shown.banner;
+    bannerText_->color = shown.accent;
 }
 
 bool HouseAdOverlay::closePressed() {
@@ -94,6 +129,9 @@ void HouseAdOverlay::layoutBanner() {
         if (b.visible) shown = &b;
     }
     banner_->setActive(shown != nullptr);
+    // Each banner put on screen shows a creative of its own.
+    if (shown && !bannerWasShown_) fillBanner();
+    bannerWasShown_ = shown != nullptr;
     if (!shown) return;
     // Banner slots come in density-independent points from the top-left corner.
     float dp = Screen::dpi() / 160.0f;
@@ -113,6 +151,8 @@ void HouseAdOverlay::lateUpdate() {
     if (closePressed()) ads->pressClose();
     layoutBanner();
     auto shown = ads->screen();
+    if (shown && !screenWasShown_) fillScreen(shown->format == AdFormat::Rewarded);
+    screenWasShown_ = shown.has_value();
     screen_->setActive(shown.has_value());
     if (!shown) return;
     close_->setActive(shown->closeButtonVisible);

@@ -1,36 +1,64 @@
 #pragma once
 // Draws what the house-ad network has on screen: a full-screen ad card with its countdown and a
-// close button that appears after a few seconds, and banners in their rectangles. It lives on a
-// canvas kept across scene loads, above every scene's UI, and answers its own close button (a
-// click or tap on it, or Enter / Escape / the gamepad's A once it shows).
+// close button that appears after a few seconds, and banners in their rectangles. What the ads
+// show comes from the creatives the game supplies (HouseAdCreative.h), one picked at random for
+// each ad put on screen. It lives on a canvas kept across scene loads, above every scene's UI,
+// and answers its own close button (a click or tap on it, or Enter / Escape / the gamepad's A
+// once it shows).
 
+#include "engine/app/HouseAdCreative.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace eng {
 
 class HouseAdNetwork;
+class Image;
 class Label;
 class UiRect;
 
 class HouseAdOverlay : public Component {
   public:
-    // Builds the overlay's canvas (kept across loads) for `ads` on `host`.
-    static HouseAdOverlay& create(FrameHost& host, HouseAdNetwork& ads);
+    // Builds the overlay's canvas (kept across loads) for `ads` on `host`, showing what
+    // `creatives` supplies (nothing but the countdown and close button when it supplies none),
+    // picked from a source seeded with `seed`.
+    static HouseAdOverlay& create(FrameHost& host, HouseAdNetwork& ads, HouseAdCreatives creatives,
+                                  std::uint64_t seed);
 
     HouseAdNetwork* ads = nullptr;
+
+    // The id of the creative on the full-screen ad and on the banner ("" when none).
+    const std::string& screenCreative() const { return screenCreative_; }
+    const std::string& bannerCreative() const { return bannerCreative_; }
 
     void lateUpdate() override;
 
   private:
     void layoutBanner();
     bool closePressed();
+    void fillScreen(bool rewarded);
+    void fillBanner();
+
+    HouseAdCreatives creatives_;
+    std::unique_ptr<HouseAdPicker> picker_;
+    std::string screenCreative_;
+    std::string bannerCreative_;
+    bool screenWasShown_ = false;
+    bool bannerWasShown_ = false;
 
     Ref<GameObject> screen_;  // "AdScreen": the full-screen ad
     Ref<GameObject> close_;   // "AdClose": its close button
     Ref<Label> countdown_;    // "AdCountdown"
+    Ref<Image> card_;         // "AdCard"
+    Ref<Image> picture_;      // "AdPicture"
     Ref<Label> headline_;     // "AdHeadline"
+    Ref<Label> detail_;       // "AdDetail"
+    Ref<Label> call_;         // "AdCall"
     Ref<GameObject> banner_;  // "AdBanner"
+    Ref<Label> bannerText_;   // "AdBannerText"
 };
 
 }  // namespace eng
