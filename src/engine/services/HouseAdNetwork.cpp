@@ -34,7 +34,8 @@ class HouseBanner : public BannerView {
     void release() override {
         if (released_) return;
         released_ = true;
-        clock_.cancel(pendingLoad_);
+        // A banner kept across loads by its holder may outlive the services at exit.
+        if (shared_->networkAlive) clock_.cancel(pendingLoad_);
         state_->visible = false;
         events_ = {};
     }
@@ -59,6 +60,10 @@ class HouseBanner : public BannerView {
 }  // namespace
 
 HouseAdNetwork::HouseAdNetwork(ServiceClock& clock) : clock_(clock) {}
+
+HouseAdNetwork::~HouseAdNetwork() {
+    shared_->networkAlive = false;
+}
 
 void HouseAdNetwork::setScreen(int widthPixels, int heightPixels, float dpi) {
     shared_->metrics = {widthPixels, heightPixels, dpi};

@@ -44,6 +44,8 @@ class HouseAdNetwork : public AdNetwork {
 
     // Answers through `clock`.
     explicit HouseAdNetwork(ServiceClock& clock);
+    // Banners still held afterwards no longer touch the clock, which goes with the network.
+    ~HouseAdNetwork() override;
 
     // The screen's size in pixels and its dpi (for banner sizes).
     void setScreen(int widthPixels, int heightPixels, float dpi);
@@ -71,6 +73,7 @@ class HouseAdNetwork : public AdNetwork {
     // The banners made so far and still held.
     struct Shared {
         Metrics metrics;
+        bool networkAlive = true;  // the network, and so its clock, still exists
         std::vector<std::weak_ptr<BannerState>> banners;
     };
 

@@ -210,3 +210,16 @@ TEST_F(ServiceTest, ScriptedAdsCloseRewardAndShowFailures) {
     net.load(AdFormat::Interstitial, "unit", blocked.load());
     EXPECT_FALSE(blocked.ad->canShow());
 }
+
+// At exit the ad manager, kept across loads, lets go of its banner only after the services (the
+// network and its clock) are gone: releasing it then must not reach the clock.
+TEST_F(HouseAds, BannerReleasedAfterTheNetworkAndItsClockLeavesQuietly) {
+    auto ownClock = std::make_unique<ServiceClock>(host);
+    auto net = std::make_unique<HouseAdNetwork>(*ownClock);
+    auto banner = net->createBanner("b", {320, 50}, 0, 0);
+    banner->load({});
+    net.reset();
+    ownClock.reset();
+    banner.reset();  // under the address sanitizer this was a use after free
+    SUCCEED();
+}
