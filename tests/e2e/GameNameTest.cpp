@@ -23,8 +23,9 @@ using ::testing::Not;
 TEST(GameName, TheTitlesAndTheHelpNameTarmacComet) {
     struct Case {
         const char* scene;
-        const char* before;  // script lines that put the object on screen (the house ads and
-                             // the consent dialog are the player's own, local services)
+        const char* before;  // script lines that put the object on screen (the consent dialog
+                             // is the player's own, local services; house ads never name the
+                             // game, see HouseAdTest)
         const char* object;
         const char* text;
     };
@@ -32,9 +33,6 @@ TEST(GameName, TheTitlesAndTheHelpNameTarmacComet) {
         {"boot", "", "LogoTitle", "TARMAC COMET"},
         {"logoSplash", "", "LogoTitle", "TARMAC COMET"},
         {"MainMenu", "", "MenuTitle", "TARMAC COMET"},
-        {"sandbox", "preview interstitial\n", "AdHeadline", "TARMAC COMET"},
-        {"sandbox", "preview banner\n", "AdBannerText",
-         "TARMAC COMET  -  ride the endless highway"},
         {"sandbox", "preview consent\n", "ConsentQuestion",
          "Tarmac Comet shows ads. May our ads use your data to be more relevant to you?"},
     };
