@@ -840,6 +840,9 @@ std::shared_ptr<eng::Mesh> makeCockpit(int index) {
         CoreShapes::tube(mb, end + vec3(s * -0.04f, 0.0f, 0.0f), stalk, 0.008f, kDarkMetal, 5);
         CoreShapes::block(mb, stalk + vec3(s * 0.03f, 0.03f, 0.0f), {0.14f, 0.08f, 0.02f},
                           kDarkMetal);
+        // Its glass, toward the rider, catching the sky behind.
+        CoreShapes::block(mb, stalk + vec3(s * 0.03f, 0.03f, -0.012f), {0.12f, 0.06f, 0.004f},
+                          rgb(0.62f, 0.7f, 0.78f));
     }
 
     // The dash's housing behind the dial; a fairing and a tinted screen on the bikes that

@@ -35,7 +35,9 @@ class HudDriveButtons : public eng::Component {
     };
 
     std::vector<Slot> slots;        // the buttons to place
-    float distance = 2.0f;          // how far in front of the camera they float
+    // How far in front of the camera they float: nearer than the first-person cockpit (its
+    // grips sit about 0.75 ahead of the eyes), so the bars never cover a button.
+    float distance = 0.5f;
     float viewShare = 0.2f;         // button height as a share of the view's height
     eng::Ref<game::UIControl> hud;  // whose UICamera follows the view camera
 
