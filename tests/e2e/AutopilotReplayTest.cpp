@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -207,6 +208,11 @@ TEST(Replay, ADamagedFileIsRefusedWithAClearMessage) {
         {{R"({"replay":"other","version":1})"}, "line 1: not a Tarmac Comet replay"},
         {{R"({"replay":"tarmac-comet","version":2})"}, "line 1: replay format version 2"},
         {{R"({"replay":"tarmac-comet","version":1,"seed":3})"}, "line 1: missing \"scene\""},
+        {{std::regex_replace(header, std::regex(R"("dpi":96)"), R"("dpi":-1)")},
+         "line 1: \"dpi\" out of range"},
+        {{std::regex_replace(header, std::regex(R"("pixelsPerPoint":1)"),
+                             R"("pixelsPerPoint":1e30)")},
+         "line 1: \"pixelsPerPoint\" out of range"},
         {{header, R"({"dt":0.0166})", R"({"dt":0.01)"}, "line 3: not valid JSON"},
         {{header, R"({"dt":-1})"}, "line 2: \"dt\" must be between"},
         {{header, R"({"dt":0.0166,"in":[["key","Up",true]]})"}, "line 2: a key code must be"},

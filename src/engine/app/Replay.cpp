@@ -106,6 +106,11 @@ struct LineReader {
         if (std::abs(d) > std::numeric_limits<float>::max()) fail(std::string(what) + " too big");
         return static_cast<float>(d);
     }
+    float between(const json& v, const char* what, double lo, double hi) const {
+        double d = number(v, what);
+        if (d < lo || d > hi) fail(std::string(what) + " out of range");
+        return static_cast<float>(d);
+    }
     std::int64_t whole(const json& v, const char* what) const {
         if (!v.is_number_integer()) fail(std::string(what) + " must be a whole number");
         return v.get<std::int64_t>();
@@ -333,8 +338,10 @@ Replay readReplay(std::istream& in) {
             h.scene = lr.text(lr.field(j, "scene"), "\"scene\"");
             h.width = lr.small(lr.field(j, "width"), "\"width\"", 1, 16384);
             h.height = lr.small(lr.field(j, "height"), "\"height\"", 1, 16384);
-            h.dpi = lr.real(lr.field(j, "dpi"), "\"dpi\"");
-            h.pixelsPerPoint = lr.real(lr.field(j, "pixelsPerPoint"), "\"pixelsPerPoint\"");
+            // What a real display can report: the layout divides by both.
+            h.dpi = lr.between(lr.field(j, "dpi"), "\"dpi\"", 1.0, 10000.0);
+            h.pixelsPerPoint =
+                lr.between(lr.field(j, "pixelsPerPoint"), "\"pixelsPerPoint\"", 0.01, 100.0);
             const std::string services = lr.text(lr.field(j, "services"), "\"services\"");
             if (services != "scripted" && services != "local")
                 lr.fail("\"services\" must be \"scripted\" or \"local\"");
