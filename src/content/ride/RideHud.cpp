@@ -225,8 +225,9 @@ void buildRideHud(RideSceneContext& ctx) {
                   kText, true, eng::TextAnchor::MiddleRight);
     indicator.NosWaveScreen = &wave;
 
-    // Overtake message: shown by the HUD, gone by itself 1.5 s after its slide.
-    auto& message = ui.panel("messageParent", root, {0.5f, 1.0f}, {300.0f, 54.0f}, {0.0f, -170.0f},
+    // Overtake message: shown by the HUD, gone by itself 1.5 s after its slide. It starts its
+    // slide 40 units above its place, so its place is that far and a margin below the score.
+    auto& message = ui.panel("messageParent", root, {0.5f, 1.0f}, {300.0f, 54.0f}, {0.0f, -220.0f},
                              {0.10f, 0.45f, 0.15f, 0.85f})
                         .gameObject();
     ui.label("messageCaption", message, {0.0f, 0.5f}, {200.0f, 44.0f}, {14.0f, 0.0f}, "OVERTAKE",
