@@ -11,6 +11,7 @@
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,15 @@ inline btQuaternion toBt(const glm::quat& q) {
 inline glm::quat toGlm(const btQuaternion& q) {
     return glm::quat(q.w(), q.x(), q.y(), q.z());
 }
+
+// The key of a pair of colliders by their ids, the lower first: one key whichever way round.
+inline std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+    return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+}
+
+// False (said once, through `warned`) when game code put a NaN or infinity into a pose: the
+// owner's body or collider then keeps its last good one (PhysicsPoses.cpp).
+bool poseUsable(const btTransform& t, const Component& owner, bool& warned);
 
 namespace detail {
 
@@ -245,7 +255,7 @@ struct PhysicsWorld::Impl {
     };
     std::vector<DrawnSwap> drawnSwaps;
 
-    // ---- membership ----
+    // ---- membership (PhysicsWorld.cpp) ----
     void attachCollider(Collider& c);
     void detachCollider(Collider& c);
     void attachBody(Rigidbody& rb);
@@ -258,7 +268,7 @@ struct PhysicsWorld::Impl {
     void rebuildBody(detail::BodyRec& b);
     void forgetPairs(const Collider& c);
 
-    // ---- poses ----
+    // ---- shapes and poses (PhysicsPoses.cpp; interpolation in DrawInterpolation.cpp) ----
     glm::vec3 halfExtentsOf(const detail::ColliderRec& r, glm::vec3 scale) const;
     btTransform colliderPose(const detail::ColliderRec& r) const;
     btTransform bodyPoseFromObject(const detail::BodyRec& b) const;
@@ -273,7 +283,8 @@ struct PhysicsWorld::Impl {
     void sweepFastBodies();
     void writeBack();
 
-    // ---- contacts ----
+    // ---- contacts (PhysicsContacts.cpp; trigger overlaps in PhysicsTriggers.cpp, the step's
+    // events in PhysicsEvents.cpp, rays in PhysicsRaycasts.cpp) ----
     static detail::ColliderRec* recOf(const Collider& c) { return c.rec_; }
     Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
     bool mayMeet(const Collider& a, const Collider& b) const;
@@ -287,7 +298,7 @@ struct PhysicsWorld::Impl {
     // world).
     void rayTestTriggers(const btVector3& from, const btVector3& to,
                          btCollisionWorld::RayResultCallback& cb) const;
-    // Whether two placed boxes overlap (see clearOverlap in PhysicsWorld.cpp).
+    // Whether two placed boxes overlap (see clearOverlap in PhysicsTriggers.cpp).
     bool boxesOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b);
     void findTriggerPairs();
     void findSolidPairs();
