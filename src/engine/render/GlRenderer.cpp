@@ -636,6 +636,24 @@ struct GlRenderer::Impl {
         }
         return true;
     }
+
+    // A camera's pass, in order: the viewport cleared; the renderers in view gathered (opaque
+    // ones grouped for instancing, transparent ones listed); the draws sorted and their matrices
+    // packed into the instance buffer; the pass's uniforms set; then drawn: opaque groups, the
+    // sky behind them, transparent ones back to front.
+    void clearView(const Camera& camera, const RenderSettings& rs);
+    void gather(const Camera& camera, const FrameHost* host, const RenderSettings& rs,
+                const glm::mat4& viewProj, const glm::vec3& camPos, RenderStats& stats);
+    void sortDraws();
+    // Fills `groupStart` with where each group's matrices begin; returns where the transparent
+    // ones begin.
+    std::size_t packInstances(std::vector<std::size_t>& groupStart);
+    void setPassUniforms(const FrameHost* host, const RenderSettings& rs, const glm::mat4& viewProj,
+                         const glm::vec3& camPos);
+    // Returns the material left bound.
+    const Material* drawOpaque(const std::vector<std::size_t>& groupStart, RenderStats& stats);
+    void drawSky(const RenderSettings& rs, const glm::mat4& viewProj, RenderStats& stats);
+    void drawTransparent(std::size_t transparentStart, const Material* bound, RenderStats& stats);
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -714,9 +732,9 @@ void GlRenderer::clearAll(glm::vec4 c) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderer::renderCamera(const Camera& camera, const FrameHost* host) {
-    if (!ready_) return;
-    auto& d = *impl_;
+// ---------------------------------------------------------------- a camera's pass
+
+void GlRenderer::Impl::clearView(const Camera& camera, const RenderSettings& rs) {
     const Rect px = camera.pixelRect();
     const GLint vx = static_cast<GLint>(px.x), vy = static_cast<GLint>(px.y);
     const GLsizei vw = std::max(1, static_cast<GLsizei>(px.width + 0.5f));
@@ -725,10 +743,6 @@ void GlRenderer::renderCamera(const Camera& camera, const FrameHost* host) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
     glDepthMask(GL_TRUE);
-
-    const RenderSettings& rs = RenderSettings::current();
-    const glm::mat4 viewProj = camera.viewProjection();
-    const glm::vec3 camPos = camera.transform().position();
 
     switch (camera.clearFlags) {
         case ClearFlags::Sky:
@@ -746,7 +760,11 @@ void GlRenderer::renderCamera(const Camera& camera, const FrameHost* host) {
         case ClearFlags::Nothing:
             break;
     }
-    // Gather: opaque renderers grouped for instancing, transparent ones listed for sorting.
+}
+
+void GlRenderer::Impl::gather(const Camera& camera, const FrameHost* host, const RenderSettings& rs,
+                              const glm::mat4& viewProj, const glm::vec3& camPos,
+                              RenderStats& stats) {
     const Frustum frustum(viewProj);
     // Past the end of linear fog a renderer comes out as flat fog colour; over a sky that fades
     // to (nearly) that colour at the horizon it cannot be told from the sky, so it is left out
@@ -755,19 +773,19 @@ void GlRenderer::renderCamera(const Camera& camera, const FrameHost* host) {
         rs.fog && rs.fogMode == FogMode::Linear && rs.fogEnd > rs.fogStart &&
         camera.clearFlags == ClearFlags::Sky && rs.skybox &&
         glm::length(glm::vec3(rs.skybox->color("_HorizonColor")) - glm::vec3(rs.fogColor)) < 0.1f;
-    d.groups.clear();
-    d.groupNearest.clear();
-    d.transparent.clear();
-    d.instanceData.clear();
+    groups.clear();
+    groupNearest.clear();
+    transparent.clear();
+    instanceData.clear();
     for (auto* r : MeshRenderer::all(host)) {
         const auto& mesh = r->mesh();
         if (!mesh || mesh->indices.empty() || r->materials().empty()) continue;
         const std::size_t subs = mesh->submeshCount();
         if (!frustum.intersects(r->worldBounds())) {
-            stats_.culled += static_cast<int>(subs);
+            stats.culled += static_cast<int>(subs);
             continue;
         }
-        d.gpuMesh(mesh);
+        gpuMesh(mesh);
         const glm::mat4& model = r->transform().localToWorld();
         const Bounds& wb = r->worldBounds();
         // Distance to the box, not its centre: a long road piece under the camera is near.
@@ -777,48 +795,56 @@ void GlRenderer::renderCamera(const Camera& camera, const FrameHost* host) {
         for (std::size_t s = 0; s < subs; ++s) {
             const Material* m = r->materialFor(s);
             if (fogHides && m->fog && boxDistance >= rs.fogEnd) {
-                ++stats_.culled;
+                ++stats.culled;
                 continue;
             }
             if (m->transparent) {
                 float dist = glm::length(r->worldBounds().center - camPos);
-                d.transparent.push_back({dist, r, static_cast<std::uint32_t>(s), m});
+                transparent.push_back({dist, r, static_cast<std::uint32_t>(s), m});
             } else {
                 const DrawKey key{mesh.get(), static_cast<std::uint32_t>(s), m};
-                d.groups[key].push_back(model);
-                auto [it, fresh] = d.groupNearest.emplace(key, boxDistance);
+                groups[key].push_back(model);
+                auto [it, fresh] = groupNearest.emplace(key, boxDistance);
                 if (!fresh) it->second = std::min(it->second, boxDistance);
             }
         }
     }
-    std::sort(d.transparent.begin(), d.transparent.end(),
+}
+
+void GlRenderer::Impl::sortDraws() {
+    std::sort(transparent.begin(), transparent.end(),
               [](const TransparentItem& a, const TransparentItem& b) {
                   if (a.material->renderQueue != b.material->renderQueue)
                       return a.material->renderQueue < b.material->renderQueue;
                   return a.distance > b.distance;
               });
     // Near groups first, so early depth rejection spares the ground behind them.
-    d.order.clear();
-    for (auto& [key, mats] : d.groups) {
-        d.order.push_back({key.material->renderQueue, d.groupNearest[key], &key, &mats});
+    order.clear();
+    for (auto& [key, mats] : groups) {
+        order.push_back({key.material->renderQueue, groupNearest[key], &key, &mats});
     }
-    std::sort(d.order.begin(), d.order.end(), [](const GroupRef& a, const GroupRef& b) {
+    std::sort(order.begin(), order.end(), [](const GroupRef& a, const GroupRef& b) {
         return a.queue != b.queue ? a.queue < b.queue : a.distance < b.distance;
     });
-    std::vector<std::size_t> groupStart;
-    groupStart.reserve(d.groups.size());
-    for (auto& g : d.order) {
-        groupStart.push_back(d.instanceData.size());
-        d.instanceData.insert(d.instanceData.end(), g.mats->begin(), g.mats->end());
-    }
-    const std::size_t transparentStart = d.instanceData.size();
-    for (auto& t : d.transparent)
-        d.instanceData.push_back(t.renderer->transform().localToWorld());
-    if (!d.instanceData.empty()) d.uploadInstances();
+}
 
-    // Frame-wide uniforms.
-    auto& pu = d.pass;
-    ++d.passStamp;
+std::size_t GlRenderer::Impl::packInstances(std::vector<std::size_t>& groupStart) {
+    groupStart.reserve(groups.size());
+    for (auto& g : order) {
+        groupStart.push_back(instanceData.size());
+        instanceData.insert(instanceData.end(), g.mats->begin(), g.mats->end());
+    }
+    const std::size_t transparentStart = instanceData.size();
+    for (auto& t : transparent)
+        instanceData.push_back(t.renderer->transform().localToWorld());
+    if (!instanceData.empty()) uploadInstances();
+    return transparentStart;
+}
+
+void GlRenderer::Impl::setPassUniforms(const FrameHost* host, const RenderSettings& rs,
+                                       const glm::mat4& viewProj, const glm::vec3& camPos) {
+    auto& pu = pass;
+    ++passStamp;
     pu.viewProj = viewProj;
     pu.camPos = camPos;
     glm::vec3 sunDir(0.3f, -1.0f, 0.4f), sunColor(0.0f);
@@ -862,7 +888,10 @@ void GlRenderer::renderCamera(const Camera& camera, const FrameHost* host) {
     pu.fogMode = fogMode;
     pu.fogParams = {rs.fogStart, rs.fogEnd, rs.fogDensity, 0.0f};
     pu.fogColor = glm::vec3(rs.fogColor);
+}
 
+const Material* GlRenderer::Impl::drawOpaque(const std::vector<std::size_t>& groupStart,
+                                             RenderStats& stats) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
@@ -872,80 +901,101 @@ void GlRenderer::renderCamera(const Camera& camera, const FrameHost* host) {
 
     const Material* bound = nullptr;
     std::size_t gi = 0;
-    for (auto& g : d.order) {
+    for (auto& g : order) {
         const DrawKey& key = *g.key;
         const std::vector<glm::mat4>& mats = *g.mats;
         const std::size_t first = groupStart[gi++];
-        auto it = d.meshes.find(key.mesh);
-        if (it == d.meshes.end()) continue;
+        auto it = meshes.find(key.mesh);
+        if (it == meshes.end()) continue;
         if (key.material != bound) {
-            bound = d.setMaterial(*key.material) ? key.material : nullptr;
+            bound = setMaterial(*key.material) ? key.material : nullptr;
             if (!bound) continue;
         }
         const SubMesh sm = key.mesh->submesh(key.submesh);
         if (sm.indexCount == 0) continue;
         glBindVertexArray(it->second.vao);
-        d.pointInstances(first);
+        pointInstances(first);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(sm.firstIndex * sizeof(std::uint32_t)),
                                 static_cast<GLsizei>(mats.size()));
-        ++stats_.drawCalls;
-        stats_.instances += static_cast<int>(mats.size());
-        stats_.triangles += static_cast<long>(sm.indexCount / 3 * mats.size());
+        ++stats.drawCalls;
+        stats.instances += static_cast<int>(mats.size());
+        stats.triangles += static_cast<long>(sm.indexCount / 3 * mats.size());
     }
+    return bound;
+}
 
+void GlRenderer::Impl::drawSky(const RenderSettings& rs, const glm::mat4& viewProj,
+                               RenderStats& stats) {
+    // After the opaque pass: only pixels nothing covered are filled.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(skyProgram);
+    glUniformMatrix4fv(skyU["uInvViewProj"], 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    glUniform3fv(skyU["uTop"], 1, glm::value_ptr(glm::vec3(rs.skybox->color("_TopColor"))));
+    glUniform3fv(skyU["uHorizon"], 1, glm::value_ptr(glm::vec3(rs.skybox->color("_HorizonColor"))));
+    glUniform3fv(skyU["uBottom"], 1, glm::value_ptr(glm::vec3(rs.skybox->color("_BottomColor"))));
+    glUniform1f(skyU["uExponent"], rs.skybox->getFloat("_Exponent", 1.0f));
+    glUniform2i(skyU["uGrid"], kSkyColumns, kSkyRows);
+    glUniform1i(skyU["uBelowHorizon"], rs.skyBelowHorizon ? 1 : 0);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::Impl::drawTransparent(std::size_t transparentStart, const Material* bound,
+                                       RenderStats& stats) {
+    if (transparent.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (std::size_t i = 0; i < transparent.size(); ++i) {
+        const auto& t = transparent[i];
+        const Mesh* mesh = t.renderer->mesh().get();
+        auto it = meshes.find(mesh);
+        if (it == meshes.end()) continue;
+        if (t.material != bound) {
+            bound = setMaterial(*t.material) ? t.material : nullptr;
+            if (!bound) continue;
+        }
+        const SubMesh sm = mesh->submesh(t.submesh);
+        if (sm.indexCount == 0) continue;
+        glBindVertexArray(it->second.vao);
+        pointInstances(transparentStart + i);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(sm.firstIndex * sizeof(std::uint32_t)), 1);
+        ++stats.drawCalls;
+        ++stats.instances;
+        stats.triangles += sm.indexCount / 3;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::renderCamera(const Camera& camera, const FrameHost* host) {
+    if (!ready_) return;
+    auto& d = *impl_;
+    const RenderSettings& rs = RenderSettings::current();
+    const glm::mat4 viewProj = camera.viewProjection();
+    const glm::vec3 camPos = camera.transform().position();
+    d.clearView(camera, rs);
+    // Gather: opaque renderers grouped for instancing, transparent ones listed for sorting.
+    d.gather(camera, host, rs, viewProj, camPos, stats_);
+    d.sortDraws();
+    std::vector<std::size_t> groupStart;
+    const std::size_t transparentStart = d.packInstances(groupStart);
+    // Frame-wide uniforms.
+    d.setPassUniforms(host, rs, viewProj, camPos);
+    const Material* bound = d.drawOpaque(groupStart, stats_);
     if (camera.clearFlags == ClearFlags::Sky && rs.skybox) {
-        // After the opaque pass: only pixels nothing covered are filled.
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glUseProgram(d.skyProgram);
-        glUniformMatrix4fv(d.skyU["uInvViewProj"], 1, GL_FALSE,
-                           glm::value_ptr(glm::inverse(viewProj)));
-        glUniform3fv(d.skyU["uTop"], 1, glm::value_ptr(glm::vec3(rs.skybox->color("_TopColor"))));
-        glUniform3fv(d.skyU["uHorizon"], 1,
-                     glm::value_ptr(glm::vec3(rs.skybox->color("_HorizonColor"))));
-        glUniform3fv(d.skyU["uBottom"], 1,
-                     glm::value_ptr(glm::vec3(rs.skybox->color("_BottomColor"))));
-        glUniform1f(d.skyU["uExponent"], rs.skybox->getFloat("_Exponent", 1.0f));
-        glUniform2i(d.skyU["uGrid"], kSkyColumns, kSkyRows);
-        glUniform1i(d.skyU["uBelowHorizon"], rs.skyBelowHorizon ? 1 : 0);
-        glBindVertexArray(d.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
-        ++stats_.drawCalls;
-        glDepthMask(GL_TRUE);
+        d.drawSky(rs, viewProj, stats_);
         bound = nullptr;
     }
-
-    if (!d.transparent.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        for (std::size_t i = 0; i < d.transparent.size(); ++i) {
-            const auto& t = d.transparent[i];
-            const Mesh* mesh = t.renderer->mesh().get();
-            auto it = d.meshes.find(mesh);
-            if (it == d.meshes.end()) continue;
-            if (t.material != bound) {
-                bound = d.setMaterial(*t.material) ? t.material : nullptr;
-                if (!bound) continue;
-            }
-            const SubMesh sm = mesh->submesh(t.submesh);
-            if (sm.indexCount == 0) continue;
-            glBindVertexArray(it->second.vao);
-            d.pointInstances(transparentStart + i);
-            glDrawElementsInstanced(
-                GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                reinterpret_cast<void*>(sm.firstIndex * sizeof(std::uint32_t)), 1);
-            ++stats_.drawCalls;
-            ++stats_.instances;
-            stats_.triangles += sm.indexCount / 3;
-        }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
+    d.drawTransparent(transparentStart, bound, stats_);
     glBindVertexArray(0);
 }
 
