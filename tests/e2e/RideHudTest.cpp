@@ -123,6 +123,87 @@ TEST(RideHud, RestartFromThePauseMenuReloadsTheRideRunning) {
               "active:pauseMenu=false\nGamePlayController.isGameEnded=false\n");
 }
 
+namespace {
+
+// A headset ride (head steering), paused by Escape after three seconds of riding.
+const std::string kHeadsetPaused =
+    "store VR int 1\nstore ControlType int 1\nhead 0 5\nseconds 3\n"
+    "key down Escape\nframes 1\nkey up Escape\nframes 1\n";
+
+// What a running ride shows: not paused, running, sound on, every read-out group up.
+const std::string kRunning =
+    "UIControl.pauseflag=false\ntime.scale=1\nUIControl.masterVolume=1\n"
+    "active:coinIngameCointainer=true\nactive:distanceInGameContainer=true\n"
+    "active:NitrousUiParent=true\n";
+const std::string kGetRunning =
+    "get UIControl.pauseflag\nget time.scale\nget UIControl.masterVolume\n"
+    "get active:coinIngameCointainer\nget active:distanceInGameContainer\n"
+    "get active:NitrousUiParent\n";
+
+}  // namespace
+
+// The headset pause menu is up at once while the pause's ads go on; a Resume before they are
+// over ends the pause for good, and what is left of the ads neither mutes the ride nor hides
+// its read-outs.
+TEST(RideHud, AHeadsetResumeBeforeThePauseAdsAreOverKeepsTheRideGoing) {
+    struct Case {
+        const char* name;
+        std::string ads;     // the scripted network's answer
+        std::string before;  // after the banner hold, before Resume
+        std::string after;   // after Resume, until the interstitial is over
+    };
+    const Case cases[] = {
+        {"resumed while the interstitial is up", "ads fill\n", "", "seconds 2\nad close\n"},
+        {"resumed while it loads", "ads fill 3\n", "",
+         "seconds 4\nget AdsManagerAdmob.interstitialShown\nad close\n"},
+        {"resumed after the interstitial", "ads fill\n", "ad close\nframes 1\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        auto r = ride(d, c.ads + kHeadsetPaused +
+                             "get active:pauseMenuVR\nget UIControl.masterVolume\n"
+                             "seconds 10.5\n" +
+                             c.before + "click Resume\nframes 1\nget active:pauseMenuVR\n" +
+                             c.after + "seconds 1\n" + kGetRunning);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_THAT(r.out, HasSubstr("active:pauseMenuVR=true\nUIControl.masterVolume=0\n"))
+            << "paused: the menu at once, silent";
+        EXPECT_THAT(r.out, HasSubstr("active:pauseMenuVR=false\n")) << "Resume takes it away";
+        EXPECT_TRUE(r.out.ends_with(kRunning)) << r.out;
+    }
+}
+
+// The master volume outlives the ride: leaving a paused ride by its menu gives back the sound
+// the pause took, or the menu and every later ride would be silent. The pause's ads still
+// pending when the ride is left do nothing to the next one.
+TEST(RideHud, LeavingAPausedRideGivesTheNextRideItsSound) {
+    struct Case {
+        const char* name;
+        std::string pause;  // pause and leave
+    };
+    const Case cases[] = {
+        {"Restart from the pause menu",
+         "ads nofill\nkey down Up\nseconds 3\nclick btnPause\nseconds 10.5\n"
+         "click Restart\nframes 2\n"},
+        {"Main Menu from the pause menu",
+         "ads nofill\nkey down Up\nseconds 3\nclick btnPause\nseconds 10.5\n"
+         "click MainMenu\nframes 2\nexpect scene == MainMenu\nscene highWayGameplay\n"
+         "frames 2\n"},
+        {"Main Menu from the headset pause, the interstitial still up",
+         "ads fill\n" + kHeadsetPaused +
+             "seconds 10.5\nclick MainMenu\nframes 2\nexpect scene == MainMenu\n"
+             "scene highWayGameplay\nframes 2\nad close\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        auto r = ride(d, c.pause + "seconds 1\n" + kGetRunning);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, kRunning);
+    }
+}
+
 TEST(RideHud, NitrousEngagesAboveOneBurnsWithTheBoostAndStopsByItself) {
     TempDir d;
     auto r = ride(d,

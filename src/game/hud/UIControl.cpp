@@ -65,10 +65,7 @@ void UIControl::bind(eng::Binder<UIControl>& b) {
     b.getter("hitName", [](UIControl& u) {
         return u.hit && u.hit->gameObject ? u.hit->gameObject->name() : std::string();
     });
-    b.getter("masterVolume", [](UIControl&) {
-        auto* audio = eng::current<eng::AudioEngine>();
-        return audio ? audio->masterVolume() : 1.0f;
-    });
+    b.getter("masterVolume", [](UIControl&) { return masterVolume(); });
     b.method("showCoinAwardMessage", &UIControl::showCoinAwardMessage);
     b.method("LoadingBg", &UIControl::LoadingBg);
     b.method("pauseSequence", &UIControl::pauseSequence);
@@ -291,10 +288,12 @@ void UIControl::OnClickGG(eng::GameObject& button) {
     const std::string& name = button.name();
     hudLog()->info("button '{}'", name);
     if (name == "Restart") {
+        endPauseMute();
         host().setTimeScale(1.0);
         GamePlayController::isGameEnded = false;
         loadScene(host().sceneName());
     } else if (name == "MainMenu") {
+        endPauseMute();
         if (auto* banner = bannerConroller.get()) {
             eng::FrameHost* h = &host();
             banner->HideAds([h] { h->setTimeScale(1.0); }, false);
@@ -310,6 +309,9 @@ void UIControl::OnClickGG(eng::GameObject& button) {
             }
         }
         setActive(pauseMenu, false);
+        // The headset menu sits on the normal canvas, which the headset view switches off; it
+        // still goes, so a later pause or the end of the run never finds it up.
+        setActive(pauseMenuVR, false);
         showReadoutGroups(true);
         if (auto* banner = bannerConroller.get()) banner->ShowAdsOnDemand();
     } else if (name == "btnPause" || name == "btnCamera") {
@@ -326,6 +328,7 @@ void UIControl::OnClickGG(eng::GameObject& button) {
 void UIControl::pauseSequence() {
     if (pauseflag) return;
     pauseflag = true;
+    volumeBeforePause_ = masterVolume();
     hudLog()->info("pause");
     if (auto* events = eng::EventSystem::current(&host())) {
         if (auto* gaze = events->getComponent<eng::GazeInputModule>()) gaze->setEnabled(false);
@@ -334,13 +337,28 @@ void UIControl::pauseSequence() {
     // interstitial run on real time, and a player who paused must not crash under an ad.
     setMasterVolume(0.0f);
     host().setTimeScale(0.0);
+    // The ads run on after the ride is frozen, and in headset mode the menu is up at once, so
+    // the player may resume before they are over: each later step acts only for the pause that
+    // started it, or a resumed ride would be muted and lose its read-outs (or be covered by an
+    // interstitial) for the rest of the run.
+    const std::uint64_t pause = ++pauseSerial_;
     if (auto* banner = bannerConroller.get()) {
         eng::Ref<UIControl> self(this);
         banner->HideAds(
-            [self] {
+            [self, pause] {
+                auto* hud = self.get();
+                if (!hud || !hud->pausedBy(pause)) {
+                    hudLog()->info("pause: resumed during the banner hold; no interstitial");
+                    return;
+                }
                 auto* ads = AdsManagerAdmob::Instance.get();
-                auto after = [self] {
-                    if (auto* hud = self.get()) hud->afterAd();
+                auto after = [self, pause] {
+                    auto* h = self.get();
+                    if (h && h->pausedBy(pause)) {
+                        h->afterAd();
+                    } else if (h) {
+                        hudLog()->info("pause: resumed before the interstitial was over");
+                    }
                 };
                 if (ads) {
                     ads->ShowInterstitial(after);
@@ -366,6 +384,8 @@ void UIControl::pauseSequence() {
 void UIControl::pauseWithoutAd() {
     if (pauseflag || GamePlayController::isGameEnded) return;
     pauseflag = true;
+    ++pauseSerial_;
+    volumeBeforePause_ = masterVolume();
     hudLog()->info("pause: the window lost focus");
     if (auto* events = eng::EventSystem::current(&host())) {
         if (auto* gaze = events->getComponent<eng::GazeInputModule>()) gaze->setEnabled(false);
@@ -391,6 +411,10 @@ void UIControl::afterAd() {
     showReadoutGroups(false);
 }
 
+bool UIControl::pausedBy(std::uint64_t pause) const {
+    return pauseflag && pause == pauseSerial_;
+}
+
 void UIControl::LoadingBg() {
     loadScene(host().sceneName());
     setActive(Loading, false);
@@ -409,6 +433,17 @@ void UIControl::showReadoutGroups(bool on) {
 
 bool UIControl::headset() const {
     return settingInt("VR", 0) == 1;
+}
+
+float UIControl::masterVolume() {
+    auto* audio = eng::current<eng::AudioEngine>();
+    return audio ? audio->masterVolume() : 1.0f;
+}
+
+void UIControl::endPauseMute() {
+    // The master volume outlives the scene: a ride left from its pause menu would otherwise
+    // leave the menu and every later ride silent.
+    if (pauseflag) setMasterVolume(volumeBeforePause_);
 }
 
 void UIControl::setMasterVolume(float volume) {

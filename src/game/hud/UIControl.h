@@ -18,6 +18,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,7 +105,7 @@ class UIControl : public eng::Component {
     // The run ended: hides the pause menu and the read-out groups.
     void onGameEnd();
     // Pauses: stops time and mutes at once, then hides the banner, runs the interstitial and
-    // shows the pause menu after it.
+    // shows the pause menu after it; a "Resume" meanwhile ends what is left of that chain.
     void pauseSequence();
     // Pauses because the window lost the player's focus: the pause menu at once, no ad.
     void pauseWithoutAd();
@@ -116,6 +117,8 @@ class UIControl : public eng::Component {
     void headsetTilt();
     void turnNeedle();
     void afterAd();
+    // Whether the pause numbered `pause` is still the one in progress (no "Resume" since).
+    bool pausedBy(std::uint64_t pause) const;
     void playClick();
     void setTexture(eng::MeshRenderer* renderer,
                     const std::vector<std::shared_ptr<eng::Texture>>& textures, std::size_t i);
@@ -123,9 +126,14 @@ class UIControl : public eng::Component {
     std::optional<eng::RaycastHit> castButtonRay(glm::vec2 screen);
     eng::Camera* rayCamera() const;
     bool headset() const;
+    static float masterVolume();
     void setMasterVolume(float volume);
+    // Leaving a paused ride gives back the sound the pause took.
+    void endPauseMute();
     void showReadoutGroups(bool on);
 
+    float volumeBeforePause_ = 1.0f;  // the master volume when the pause began
+    std::uint64_t pauseSerial_ = 0;   // counts pauses, so the ads of a past pause know it is over
     bool nitrousKeyHeld_ = false;
     bool brakeKeyHeld_ = false;
     bool spaceHeld_ = false;
