@@ -311,3 +311,34 @@ TEST(RideHudSound, MotorCoinCrashAndGameOverAreInTheMix) {
     louder(firstChange(r.out, "GamePlayController.isGameEnded", "false"), "crash");
     louder(firstChange(r.out, "active:gameEndMenu", "false"), "game-over cue");
 }
+
+// The banner follows the layout: after a resize it sits where a banner of a game started at
+// that size sits, not where the first layout put it.
+TEST(RideHud, TheBannerFollowsTheLayoutAfterAResize) {
+    const auto place = [](const std::string& out) {
+        std::smatch m;
+        return std::regex_search(out, m, std::regex("AdsManagerAdmob.bannerPlace=([^\n]*)\n"))
+                   ? m[1].str()
+                   : std::string("missing");
+    };
+    const std::string get = "frames 10\nget AdsManagerAdmob.bannerPlace\n";
+    for (const auto& [w, h] : {std::pair{800, 600}, {1680, 720}, {1024, 768}}) {
+        const std::string size = std::to_string(w) + " " + std::to_string(h);
+        SCOPED_TRACE(size);
+        TempDir d, fresh;
+        auto resized = ride(d, "ads fill\n" + get + "window " + size + "\nframes 1\n" + get);
+        auto started =
+            runGame("ads fill\n" + get,
+                    {"--scene", "highWayGameplay", "--data-dir", (fresh.path / "data").string(),
+                     "--width", std::to_string(w), "--height", std::to_string(h)},
+                    fresh.path);
+        ASSERT_EQ(resized.status, 0) << resized.err;
+        ASSERT_EQ(started.status, 0) << started.err;
+        const std::string first = place(resized.out);
+        ASSERT_NE(first, "missing") << resized.out;
+        ASSERT_NE(place(started.out), "missing") << started.out;
+        EXPECT_NE(first, place(started.out)) << "the layouts differ";
+        EXPECT_EQ(resized.out, "AdsManagerAdmob.bannerPlace=" + first +
+                                   "\nAdsManagerAdmob.bannerPlace=" + place(started.out) + "\n");
+    }
+}

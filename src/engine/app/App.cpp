@@ -375,6 +375,11 @@ void App::frame(double realDelta) {
         // Written before the frame runs, so a frame that brings the game down is in the file.
         recorder_->frame(realDelta, screen);
     }
+    // Banners are placed on the screen as it is now: a resize, the script's `window`, a replay.
+    if (Screen::version() != servicesScreen_) {
+        servicesScreen_ = Screen::version();
+        services_->setScreen(Screen::width(), Screen::height(), services_->platform.dpi);
+    }
     ++framesRun_;
     host_->runFrame(realDelta);
     audio_->update(realDelta);

@@ -17,6 +17,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/tween/Tweener.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -143,7 +144,8 @@ class App {
     long framesRun_ = 0;
     long framesAtLastCommand_ = 0;
     std::pair<int, int> recordedScreen_{0, 0};
-    std::unique_ptr<SoundSource> cueSource_;  // plays the script's `sound` cues
+    std::uint64_t servicesScreen_ = ~std::uint64_t{0};  // the Screen version the services know
+    std::unique_ptr<SoundSource> cueSource_;            // plays the script's `sound` cues
     bool quit_ = false;
     Ref<SaveNotice> saveNotice_;           // tells the player when progress is not being saved
     bool saveNoticeShown_ = false;         // once a run

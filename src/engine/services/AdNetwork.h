@@ -68,6 +68,9 @@ class BannerView {
     virtual void show() = 0;
     // Takes it off the screen.
     virtual void hide() = 0;
+    // Moves the slot to (x, y) dp from the screen's top-left corner, at `size` (the layout
+    // changed: a resize, another window shape).
+    virtual void place(BannerSize size, int x, int y) = 0;
     // Gives the slot back; it reports nothing more and hide/show do nothing.
     virtual void release() = 0;
     // The banner's size in screen pixels (0 before it has loaded).

@@ -31,6 +31,12 @@ class HouseBanner : public BannerView {
     void hide() override {
         if (!released_) state_->visible = false;
     }
+    void place(BannerSize size, int x, int y) override {
+        if (released_) return;
+        shared_->size(*state_, size);
+        state_->x = x;
+        state_->y = y;
+    }
     void release() override {
         if (released_) return;
         released_ = true;
@@ -63,6 +69,14 @@ HouseAdNetwork::HouseAdNetwork(ServiceClock& clock) : clock_(clock) {}
 
 HouseAdNetwork::~HouseAdNetwork() {
     shared_->networkAlive = false;
+}
+
+void HouseAdNetwork::Shared::size(BannerState& state, BannerSize size) const {
+    const float scale = metrics.dpi < 1 ? 1.0f : metrics.dpi / 160.0f;
+    state.width = size.width == BannerSize::kFullWidth
+                      ? static_cast<int>(static_cast<float>(metrics.widthPixels) / scale)
+                      : size.width;
+    state.height = size.height > 0 ? size.height : kDefaultBannerHeight;
 }
 
 void HouseAdNetwork::setScreen(int widthPixels, int heightPixels, float dpi) {
@@ -103,12 +117,7 @@ std::shared_ptr<BannerView> HouseAdNetwork::createBanner(const std::string& unit
     state->unitId = unitId;
     state->x = x;
     state->y = y;
-    const auto& m = shared_->metrics;
-    const float scale = m.dpi < 1 ? 1.0f : m.dpi / 160.0f;
-    state->width = size.width == BannerSize::kFullWidth
-                       ? static_cast<int>(static_cast<float>(m.widthPixels) / scale)
-                       : size.width;
-    state->height = size.height > 0 ? size.height : kDefaultBannerHeight;
+    shared_->size(*state, size);
     std::erase_if(shared_->banners, [](const auto& w) { return w.expired(); });
     shared_->banners.push_back(state);
     return std::make_shared<HouseBanner>(clock_, shared_, state);

@@ -75,6 +75,8 @@ class HouseAdNetwork : public AdNetwork {
         Metrics metrics;
         bool networkAlive = true;  // the network, and so its clock, still exists
         std::vector<std::weak_ptr<BannerState>> banners;
+        // Gives `state` the dp size of `size` on this screen (full width, default height).
+        void size(BannerState& state, BannerSize size) const;
     };
 
   private:

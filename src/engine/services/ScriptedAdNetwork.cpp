@@ -48,6 +48,13 @@ class ScriptedBanner : public BannerView {
         visible_ = true;
         ++shared_->visibleBanners;
     }
+    void place(BannerSize size, int x, int y) override {
+        if (released_) return;
+        size_ = size;
+        network_.lastBannerSize = size;
+        network_.lastBannerX = x;
+        network_.lastBannerY = y;
+    }
     void hide() override {
         if (!visible_) return;
         visible_ = false;

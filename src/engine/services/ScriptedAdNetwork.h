@@ -43,7 +43,7 @@ class ScriptedAdNetwork : public AdNetwork {
     bool rewardShownAd();
     // Banners on screen now.
     int visibleBanners() const;
-    // The size and place asked for by the latest banner.
+    // The size and place asked for by the latest banner (made or moved).
     BannerSize lastBannerSize;
     int lastBannerX = 0;
     int lastBannerY = 0;

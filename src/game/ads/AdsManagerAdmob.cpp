@@ -3,6 +3,7 @@
 #include "engine/core/Current.h"
 #include "engine/core/FrameHost.h"
 #include "engine/core/Log.h"
+#include "engine/render/Screen.h"
 
 #include <cassert>
 #include <cmath>
@@ -103,6 +104,8 @@ void AdsManagerAdmob::bind(eng::Binder<AdsManagerAdmob>& b) {
     b.value("rewardedShownCount", &AdsManagerAdmob::rewardedShownCount);
     b.value("InterstitialSkip", &AdsManagerAdmob::InterstitialSkip);
     b.value("IsInitialized", &AdsManagerAdmob::IsInitialized);
+    // Where the banner was last put ("x,y widthxheight" in dp from the top-left), or "none".
+    b.getter("bannerPlace", [](AdsManagerAdmob& m) { return m.bannerPlaceText_; });
     b.value("OpenAppShownInSession", &AdsManagerAdmob::OpenAppShownInSession);
     b.value("isOpenAppShowingAd", &AdsManagerAdmob::isOpenAppShowingAd);
     b.value("IsRewarded", &AdsManagerAdmob::IsRewarded);
@@ -597,7 +600,33 @@ void AdsManagerAdmob::ShowRewardedAdInternal() {
 
 // ------------------------------------------------------------------ banner
 
-void AdsManagerAdmob::ShowAdaptiveBanner(const AdRect* container,
+bool AdsManagerAdmob::bannerPlace(eng::BannerSize& size, int& x, int& y) {
+    const auto container = bannerContainer_.lock();
+    if (!container) return false;
+    const ScreenRect r = RectTransformToScreenSpace(*container);
+    const float width = convertPixelsToDp(r.width);
+    size.width = width > 0 ? static_cast<int>(width) : eng::BannerSize::kFullWidth;
+    size.height = static_cast<int>(convertPixelsToDp(r.height));
+    x = static_cast<int>(convertPixelsToDp(r.x));
+    y = static_cast<int>(convertPixelsToDp(r.y));
+    bannerScreen_ = eng::Screen::version();
+    bannerPlaceText_ = std::to_string(x) + "," + std::to_string(y) + " " +
+                       std::to_string(size.width) + "x" + std::to_string(size.height);
+    return true;
+}
+
+void AdsManagerAdmob::placeBanner() {
+    eng::BannerSize size;
+    int x = 0, y = 0;
+    if (AdaptiveBannerView && bannerPlace(size, x, y)) AdaptiveBannerView->place(size, x, y);
+}
+
+void AdsManagerAdmob::update() {
+    // The container follows the layout, so the banner follows the container.
+    if (AdaptiveBannerView && bannerScreen_ != eng::Screen::version()) placeBanner();
+}
+
+void AdsManagerAdmob::ShowAdaptiveBanner(std::shared_ptr<const AdRect> container,
                                          std::function<void(bool)> BannerShownOrFailed) {
     auto* s = services();
     const bool device = s && s->platform.devicePlatform;
@@ -605,18 +634,13 @@ void AdsManagerAdmob::ShowAdaptiveBanner(const AdRect* container,
         if (BannerShownOrFailed) BannerShownOrFailed(false);
         return;
     }
-    const ScreenRect r = RectTransformToScreenSpace(*container);
-    const float x = convertPixelsToDp(r.x);
-    const float y = convertPixelsToDp(r.y);
-    const float height = convertPixelsToDp(r.height);
-    const float width = convertPixelsToDp(r.width);
     AdaptiveBannerCallback = std::move(BannerShownOrFailed);
     HideAdaptiveBanner();
+    bannerContainer_ = container;
     eng::BannerSize size;
-    size.width = width > 0 ? static_cast<int>(width) : eng::BannerSize::kFullWidth;
-    size.height = static_cast<int>(height);
-    AdaptiveBannerView = s->ads().createBanner(unit(eng::AdFormat::Banner), size,
-                                               static_cast<int>(x), static_cast<int>(y));
+    int x = 0, y = 0;
+    bannerPlace(size, x, y);
+    AdaptiveBannerView = s->ads().createBanner(unit(eng::AdFormat::Banner), size, x, y);
     if (!AdaptiveBannerView) {
         if (auto cb = std::exchange(AdaptiveBannerCallback, nullptr)) cb(false);
         return;
@@ -644,6 +668,8 @@ eng::BannerEvents AdsManagerAdmob::RegisterEventHandlers(eng::BannerView& banner
             adsLog()->info("Ad Height: {}, width: {}", view->heightPixels(), view->widthPixels());
         if (request == bannerRequest_) disarm(bannerTimeout_);
         if (!AdaptiveBannerCallback) return;
+        // The layout may have changed while it loaded.
+        if (view == AdaptiveBannerView.get()) placeBanner();
         view->show();
         auto cb = std::exchange(AdaptiveBannerCallback, nullptr);
         cb(true);
@@ -662,6 +688,8 @@ void AdsManagerAdmob::HideAdaptiveBanner() {
     AdaptiveBannerView->hide();
     AdaptiveBannerView->release();
     AdaptiveBannerView.reset();
+    bannerContainer_.reset();
+    bannerPlaceText_ = "none";
 }
 
 // ------------------------------------------------------------------ loading panel and screen

@@ -98,15 +98,19 @@ class AdsManagerAdmob : public eng::Component {
 
     // The start-up: remote fetch, `Instance`, loading panel, then update check or initialisation.
     void awake() override;
+    // Keeps the banner on its place when the screen's size changes.
+    void update() override;
 
     // ---- entry points ----
     // Shows an interstitial; `OnClosed` is called once when the flow is over, whatever happened.
     void ShowInterstitial(std::function<void()> OnClosed);
     // Shows a rewarded ad; exactly one of the two is called.
     void ShowRewarded(std::function<void()> OnFailed, std::function<void()> OnRewarded);
-    // Puts a banner into `container`; the callback (optional) gets true once it is on screen,
+    // Puts a banner into `container`, placed where the container is laid out each time it is
+    // shown and after every resize; the callback (optional) gets true once it is on screen,
     // false when no banner comes of this request.
-    void ShowAdaptiveBanner(const AdRect* container, std::function<void(bool)> BannerShownOrFailed);
+    void ShowAdaptiveBanner(std::shared_ptr<const AdRect> container,
+                            std::function<void(bool)> BannerShownOrFailed);
     // Takes the banner off the screen and releases it.
     void HideAdaptiveBanner();
     // Hides the loading panel; never fails.
@@ -150,6 +154,10 @@ class AdsManagerAdmob : public eng::Component {
     void showLoadingPanel();
     void endOpenAppPhase();
     void applyRemoteValues();
+    // The banner's size and place (dp) from its container's layout now; false without one.
+    bool bannerPlace(eng::BannerSize& size, int& x, int& y);
+    // Moves the banner to where its container is laid out now.
+    void placeBanner();
     const std::string& unit(eng::AdFormat kind) const;
     // Calls the interstitial callback at most once per request.
     void answerInterstitial();
@@ -168,6 +176,9 @@ class AdsManagerAdmob : public eng::Component {
     int interstitialRequest_ = 0;
     int rewardedRequest_ = 0;
     int bannerRequest_ = 0;
+    std::weak_ptr<const AdRect> bannerContainer_;  // where the banner on screen belongs
+    std::uint64_t bannerScreen_ = 0;               // the Screen version it was placed for
+    std::string bannerPlaceText_ = "none";         // the last place given, for scripts
     std::uint64_t initTimeout_ = 0;
     std::uint64_t appOpenTimeout_ = 0;
     std::uint64_t interstitialTimeout_ = 0;

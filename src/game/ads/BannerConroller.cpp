@@ -62,7 +62,7 @@ void BannerConroller::ShowAds() {
     if (Banner1) {
         if (auto* manager = AdsManagerAdmob::Instance.get()) {
             std::weak_ptr<eng::Component> life = weak_from_this();
-            manager->ShowAdaptiveBanner(Banner1.get(), [this, life](bool shown) {
+            manager->ShowAdaptiveBanner(Banner1, [this, life](bool shown) {
                 if (!life.expired()) BannerShownOrFailed_1(shown);
             });
         } else {

@@ -390,8 +390,8 @@ TEST_F(AdsTest, WithoutServicesEveryRequestAnswersAtOnce) {
     int calls = 0;
     m.ShowInterstitial([&] { ++calls; });
     m.ShowRewarded([&] { ++calls; }, [] { ADD_FAILURE(); });
-    AdRect rect({320, 50});
-    m.ShowAdaptiveBanner(&rect, [&](bool shown) { calls += shown ? 100 : 1; });
+    auto rect = std::make_shared<AdRect>(RectLayout{320, 50});
+    m.ShowAdaptiveBanner(rect, [&](bool shown) { calls += shown ? 100 : 1; });
     EXPECT_EQ(calls, 3);
 }
 
@@ -401,15 +401,15 @@ TEST_F(AdsTest, BannerGoesWhereTheRectangleIs) {
     services->platform.screenHeight = 720;
     services->platform.dpi = 320;  // two pixels per dp
     auto& m = readyManager();
-    AdRect rect({.width = 320, .height = 50, .x = 640, .y = 25});
-    const auto screen = AdsManagerAdmob::RectTransformToScreenSpace(rect);
+    auto rect = std::make_shared<AdRect>(RectLayout{.width = 320, .height = 50, .x = 640, .y = 25});
+    const auto screen = AdsManagerAdmob::RectTransformToScreenSpace(*rect);
     EXPECT_FLOAT_EQ(screen.x, 480);
     EXPECT_FLOAT_EQ(screen.y, 670);
     EXPECT_FLOAT_EQ(screen.width, 320);
     EXPECT_FLOAT_EQ(screen.height, 50);
 
     std::vector<bool> answers;
-    m.ShowAdaptiveBanner(&rect, [&](bool shown) { answers.push_back(shown); });
+    m.ShowAdaptiveBanner(rect, [&](bool shown) { answers.push_back(shown); });
     EXPECT_EQ(answers, std::vector<bool>{true});
     EXPECT_EQ(net->lastBannerSize.width, 160);
     EXPECT_EQ(net->lastBannerSize.height, 25);
@@ -427,8 +427,8 @@ TEST_F(AdsTest, BannerGoesWhereTheRectangleIs) {
 TEST_F(AdsTest, BannerFullWidthAndPixelsWithoutDpi) {
     services->platform.dpi = 0;
     auto& m = readyManager();
-    AdRect rect({.width = 0, .height = 50});
-    m.ShowAdaptiveBanner(&rect, nullptr);
+    auto rect = std::make_shared<AdRect>(RectLayout{.width = 0, .height = 50});
+    m.ShowAdaptiveBanner(rect, nullptr);
     EXPECT_EQ(net->lastBannerSize.width, eng::BannerSize::kFullWidth);
     EXPECT_EQ(net->lastBannerSize.height, 50) << "a dpi of 0 leaves pixels";
     EXPECT_EQ(net->visibleBanners(), 0) << "no callback pending: the banner is not shown";
@@ -436,19 +436,19 @@ TEST_F(AdsTest, BannerFullWidthAndPixelsWithoutDpi) {
 
 TEST_F(AdsTest, BannerRequestsThatCannotBeServedAnswerFalseAtOnce) {
     auto& m = readyManager();
-    AdRect rect({320, 50});
+    auto rect = std::make_shared<AdRect>(RectLayout{320, 50});
     std::vector<bool> answers;
     auto answer = [&](bool shown) { answers.push_back(shown); };
     m.ShowAdaptiveBanner(nullptr, answer);
     services->platform.devicePlatform = false;
-    m.ShowAdaptiveBanner(&rect, answer);
+    m.ShowAdaptiveBanner(rect, answer);
     services->platform.devicePlatform = true;
     reach->isOnline = false;
-    m.ShowAdaptiveBanner(&rect, answer);
+    m.ShowAdaptiveBanner(rect, answer);
     reach->isOnline = true;
     m.BannerPerSession = 1;
-    m.ShowAdaptiveBanner(&rect, answer);  // shown: the cap is now reached
-    m.ShowAdaptiveBanner(&rect, answer);
+    m.ShowAdaptiveBanner(rect, answer);  // shown: the cap is now reached
+    m.ShowAdaptiveBanner(rect, answer);
     EXPECT_EQ(answers, (std::vector<bool>{false, false, false, true, false}));
     EXPECT_EQ(net->loads(AdFormat::Banner), 1);
 }
@@ -456,10 +456,10 @@ TEST_F(AdsTest, BannerRequestsThatCannotBeServedAnswerFalseAtOnce) {
 TEST_F(AdsTest, NewerBannerRequestReplacesAPendingCallback) {
     auto& m = readyManager();
     net->delay = 1;
-    AdRect rect({320, 50});
+    auto rect = std::make_shared<AdRect>(RectLayout{320, 50});
     int first = 0, second = 0;
-    m.ShowAdaptiveBanner(&rect, [&](bool) { ++first; });
-    m.ShowAdaptiveBanner(&rect, [&](bool shown) { second += shown ? 1 : 100; });
+    m.ShowAdaptiveBanner(rect, [&](bool) { ++first; });
+    m.ShowAdaptiveBanner(rect, [&](bool shown) { second += shown ? 1 : 100; });
     run(3);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
@@ -469,9 +469,9 @@ TEST_F(AdsTest, NewerBannerRequestReplacesAPendingCallback) {
 TEST_F(AdsTest, BannerLoadThatNeverAnswersFailsAfterTheTimeOut) {
     auto& m = readyManager();
     net->answer = Answer::Never;
-    AdRect rect({320, 50});
+    auto rect = std::make_shared<AdRect>(RectLayout{320, 50});
     std::vector<bool> answers;
-    m.ShowAdaptiveBanner(&rect, [&](bool shown) { answers.push_back(shown); });
+    m.ShowAdaptiveBanner(rect, [&](bool shown) { answers.push_back(shown); });
     run(AdsManagerAdmob::kServiceTimeout - kFrame);
     EXPECT_TRUE(answers.empty());
     run(2 * kFrame);
@@ -484,8 +484,8 @@ TEST_F(AdsTest, TestModeUsesTheTestUnitsAndLogsTheBannerSize) {
     m.TestModeEnabled = true;
     net->bannerPixelsPerDp = 2;
     eng::test::LogCapture log("ads", spdlog::level::info);
-    AdRect rect({320, 50});
-    m.ShowAdaptiveBanner(&rect, [](bool) {});
+    auto rect = std::make_shared<AdRect>(RectLayout{320, 50});
+    m.ShowAdaptiveBanner(rect, [](bool) {});
     EXPECT_THAT(log.lines(), ::testing::Contains("Ad Height: 100, width: 640"));
     int calls = 0;
     m.ShowInterstitial([&] { ++calls; });
