@@ -40,7 +40,8 @@ void camera(eng::FrameHost& host, const char* name) {
 
 // The emblem with the game's name under it.
 eng::GameObject& logo(eng::FrameHost& host, eng::GameObject& canvas) {
-    auto& group = element(host, "Logo", canvas, {0.5f, 0.5f}, {700, 420}, {0, 70});
+    // A little above the middle, leaving the strip at the top to the loading card.
+    auto& group = element(host, "Logo", canvas, {0.5f, 0.5f}, {700, 420}, {0, 40});
     auto& emblem = element(host, "LogoEmblem", group, {0.5f, 1.0f}, {280, 280}, {0, -140});
     auto& image = emblem.addComponent<eng::Image>();
     image.texture = bootLogo(256);
@@ -104,7 +105,12 @@ void buildBootScene(eng::SceneBuild& build) {
         auto& adsPanel = screenCanvas(host, "AdsLoadingPanel", 900, &ads);
         fullScreen(host, "AdsLoadingShade", adsPanel).addComponent<eng::Image>().color = {
             0.02f, 0.03f, 0.05f, 0.6f};
-        label(host, "AdsLoadingText", adsPanel, {0.5f, 0.5f}, {600, 80}, {0, 0}, "Loading...", 40);
+        // Its word sits on a card in the strip at the top middle, which no screen uses (the
+        // boot's emblem, the menu's title and the ride's score all start below it), so it never
+        // lands on a logo or a button.
+        auto& card = panel(host, "AdsLoadingCard", adsPanel, {0.5f, 1.0f}, {200, 44}, {0, -30},
+                           {0.07f, 0.08f, 0.11f, 0.96f});
+        label(host, "AdsLoadingText", card, {0.5f, 0.5f}, {200, 44}, {0, 0}, "Loading...", 26);
         adsPanel.setActive(false);
         ads.addComponent<game::AdsManagerAdmob>().LoadingPanel = &adsPanel;
         ads.setActive(false);
