@@ -117,7 +117,9 @@ void buildMainMenu(MenuSceneContext& ctx, game::MainMenu*& menuOut) {
     menuOut = &menu;
     // Below the corner panels of the extras and the wallet, at 4:3 too.
     label(host, "MenuTitle", s, {0.5f, 1.0f}, {1000, 100}, {0, -165}, "TARMAC COMET", 76);
-    label(host, "MenuTagline", s, {0.5f, 1.0f}, {1000, 40}, {0, -225},
+    // Close under the title: at 21:9 the middle (and the best score above PLAY) comes up to
+    // meet it.
+    label(host, "MenuTagline", s, {0.5f, 1.0f}, {1000, 32}, {0, -213},
           "Overtake. Collect. Don't run out of fuel.", 28, kYellow, false);
 
     int best = 0;
