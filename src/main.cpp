@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
             a.services());
         content::setup(a.scenes());
         a.houseAdCreatives = content::houseAdCreatives;
+        a.houseAdStyle = content::houseAdStyle();
         installAutopilot(a);
         installSoakMonitor(a);
         // The headless demo rides with the throttle open and reports the run.

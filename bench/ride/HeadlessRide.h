@@ -20,8 +20,6 @@
 #include "game/ride/GamePlayController.h"
 #include "game/ride/playerBIKEControl.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <memory>
 
@@ -82,7 +80,7 @@ class HeadlessRide {
         director = loadRideScene(host, store, scenes, services);
         buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ok = director != nullptr;
-        input.scriptKey(SDLK_UP, true);  // throttle held for the whole ride
+        input.scriptKey(eng::Key::Up, true);  // throttle held for the whole ride
     }
     ~HeadlessRide() { releaseRideScene(host); }
     HeadlessRide(const HeadlessRide&) = delete;

@@ -30,7 +30,6 @@
 #include "game/ride/trafficCar.h"
 #include "ride/HeadlessRide.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -98,7 +97,7 @@ class DrawnRide {
         director = bench::loadRideScene(host, store, scenes, services, kWidth, kHeight,
                                         eng::Screen::dpi());
         ok = director != nullptr;
-        input.scriptKey(SDLK_UP, true);  // throttle held for the whole ride
+        input.scriptKey(eng::Key::Up, true);  // throttle held for the whole ride
     }
     ~DrawnRide() {
         host.drawCallback = {};

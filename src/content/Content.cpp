@@ -7,6 +7,7 @@
 #include "content/ride/CoreRideVoice.h"
 #include "content/ride/RideScene.h"
 #include "content/sandbox/SandboxScene.h"
+#include "content/sounds/SoundPresets.h"
 #include "engine/core/ClassInfo.h"
 #include "engine/ui/Label.h"
 #include "game/boot/GDPRScript.h"
@@ -20,6 +21,8 @@
 namespace content {
 
 void setup(eng::SceneDirector& scenes) {
+    // The game's sounds, for the sound controllers and the script's `sound NAME`.
+    SoundPresets::install();
     // Scripts set the selected bike and read the ride's values before any ride scene exists.
     game::registerRideClasses();
     eng::registerClass<game::BIKESelection>();

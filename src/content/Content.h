@@ -5,7 +5,8 @@
 
 namespace content {
 
-// Registers the game's classes and scenes with the director.
+// Registers the game's classes and scenes with the director, and its sounds with the
+// engine's sound bank.
 void setup(eng::SceneDirector& scenes);
 
 }  // namespace content

@@ -178,6 +178,18 @@ std::string afterColon(std::string_view text) {
 
 }  // namespace
 
+eng::HouseAdStyle houseAdStyle() {
+    eng::HouseAdStyle style;
+    style.shade = {0.02f, 0.03f, 0.05f, 0.92f};
+    style.text = {1.0f, 1.0f, 1.0f, 1.0f};
+    style.softText = {0.78f, 0.82f, 0.88f, 1.0f};
+    style.tag = {0.0f, 0.0f, 0.0f, 0.45f};
+    style.close = {0.86f, 0.2f, 0.2f, 1.0f};
+    style.blankCard = kCard;
+    style.blankAccent = kYellow;
+    return style;
+}
+
 std::vector<eng::HouseAdCreative> houseAdCreatives() {
     std::vector<eng::HouseAdCreative> out;
     const auto& store = game::progressStore();

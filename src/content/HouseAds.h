@@ -12,5 +12,8 @@ namespace content {
 
 // The creatives, with the prices in force now (bikes already owned are left out).
 std::vector<eng::HouseAdCreative> houseAdCreatives();
+// How the house ads look around the creatives: the game's dark shade, soft text and red close
+// button, and the ride's asphalt card with a lane-marking yellow call when no creative fits.
+eng::HouseAdStyle houseAdStyle();
 
 }  // namespace content

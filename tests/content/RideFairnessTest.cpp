@@ -23,7 +23,6 @@
 #include "game/ride/playerBIKEControl.h"
 #include "game/ride/trafficCar.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,7 +117,7 @@ TEST(RideFairness, TrafficNeverAppearsTooCloseToDodge) {
             game::levelSelection::trafficMode = mode;
             LoadedRide ride(seed);
             ASSERT_NE(ride.director, nullptr);
-            ride.input.scriptKey(SDLK_UP, true);
+            ride.input.scriptKey(eng::Key::Up, true);
             ride.frames(90);
             ASSERT_NE(ride.bike(), nullptr);
             for (const char* spawner : {"GenerateTraffic", "generatePowerups", "GenerateDynamites",
@@ -174,7 +173,7 @@ float spreadOf(const std::vector<float>& z) {
 TEST(RideFairness, TheBikeAndTheChaseCameraAreDrawnMovingSmoothly) {
     LoadedRide ride(3);
     ASSERT_NE(ride.director, nullptr);
-    ride.input.scriptKey(SDLK_UP, true);
+    ride.input.scriptKey(eng::Key::Up, true);
     ride.frames(60 * 6);  // up to cruising speed
     ASSERT_NE(ride.bike(), nullptr);
     for (const char* spawner : {"GenerateTraffic", "GenerateDynamites"})

@@ -291,7 +291,7 @@ void buildRideHeadset(RideSceneContext& ctx) {
     if (auto* events = host.findObjectOfType<eng::EventSystem>(true)) {
         auto& gaze = events->gameObject().addComponent<eng::GazeInputModule>();
         gaze.camera = rig.leftEye;
-        gaze.confirmKey = SDLK_RETURN;  // on a desktop, Enter chooses what the gaze is on
+        gaze.confirmKey = eng::Key::Return;  // on a desktop, Enter chooses what the gaze is on
         gaze.setEnabled(headset);
     } else {
         log->error("ride headset: the scene has no UI event system for the gaze");

@@ -333,7 +333,7 @@ int App::start(const GameSetup& setup) {
     }
     scenes_->loadImmediately(first);
     if (auto* house = services_->houseAds()) {
-        HouseAdOverlay::create(*host_, *house, houseAdCreatives, seed_);
+        HouseAdOverlay::create(*host_, *house, houseAdCreatives, seed_, houseAdStyle);
     }
     if (auto* dialog = services_->dialogConsent()) ConsentDialog::create(*host_, *dialog);
     saveNotice_ = &SaveNotice::create(*host_);

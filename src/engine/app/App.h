@@ -70,6 +70,8 @@ class App {
     std::vector<std::string> demoKeys;
     // What the house ads show (set by the game before the first scene loads).
     HouseAdCreatives houseAdCreatives;
+    // How they look around what the creatives bring (set by the game with them).
+    HouseAdStyle houseAdStyle;
 
     // Runs every frame after the frame's live and scripted input, before the game's frame: an
     // autopilot presses its keys here. Not run while a replay plays (its input is in the file).

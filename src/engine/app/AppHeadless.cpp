@@ -24,7 +24,7 @@ int App::runDemo() {
     std::cout << "Tarmac Comet demo: " << options_.demoSeconds << " s in scene '"
               << host_->sceneName() << "'\n";
     for (const auto& name : options_.autopilot ? std::vector<std::string>{} : demoKeys) {
-        SDL_Keycode k = ControlInput::keyFromName(name);
+        Key k = ControlInput::keyFromName(name);
         queueInput([this, k] { input_->scriptKey(k, true); });
     }
     long perSecond = std::max(1L, static_cast<long>(std::lround(1.0 / dt)));

@@ -5,7 +5,7 @@
 
 #include "engine/app/GameWindow.h"
 #include "engine/app/UiScriptCommands.h"
-#include "engine/audio/SoundPresets.h"
+#include "engine/audio/SoundBank.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/ValueText.h"
@@ -78,8 +78,8 @@ void App::addBuiltinCommands() {
         [this](const ScriptRunner::Call& c) {
             if (c.args.size() != 2) throw ScriptError{"usage: key down|up NAME"};
             bool down = downOrUp(c.args[0], "key down|up NAME");
-            SDL_Keycode k = ControlInput::keyFromName(c.args[1]);
-            if (k == SDLK_UNKNOWN) throw ScriptError{"unknown key '" + c.args[1] + "'"};
+            Key k = ControlInput::keyFromName(c.args[1]);
+            if (k == Key::Unknown) throw ScriptError{"unknown key '" + c.args[1] + "'"};
             queueInput([this, k, down] { input_->scriptKey(k, down); });
         },
         "key down|up NAME");
@@ -146,7 +146,7 @@ void App::addBuiltinCommands() {
         "sound",
         [this](const ScriptRunner::Call& c) {
             if (c.args.size() != 1) throw ScriptError{"usage: sound NAME"};
-            auto clip = SoundPresets::make(c.args[0]);
+            auto clip = SoundBank::make(c.args[0]);
             if (!clip) throw ScriptError{"no sound named '" + c.args[0] + "'"};
             if (!cueSource_) cueSource_ = audio_->createSource();
             cueSource_->playOneShot(std::make_shared<const AudioClip>(std::move(*clip)));

@@ -59,9 +59,9 @@ void ConsentDialog::lateUpdate() {
     if (dialog_->activeInHierarchy()) {
         auto* input = current<ControlInput>();
         bool yes = overlayClicked(*accept_) ||
-                   (input && (input->keyDown(SDLK_RETURN) || input->gamepadButtonDown(0)));
+                   (input && (input->keyDown(Key::Return) || input->gamepadButtonDown(0)));
         bool no = overlayClicked(*decline_) ||
-                  (input && (input->keyDown(SDLK_ESCAPE) || input->gamepadButtonDown(1)));
+                  (input && (input->keyDown(Key::Escape) || input->gamepadButtonDown(1)));
         if (yes || no) consent->answer(yes);
     }
     auto question = consent->pendingQuestion();

@@ -18,19 +18,11 @@
 
 namespace eng {
 
-namespace {
-
-// The overlay's own palette; the card and accent colours come with each creative.
-constexpr glm::vec4 kShade{0.02f, 0.03f, 0.05f, 0.92f};
-constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kSoft{0.78f, 0.82f, 0.88f, 1.0f};
-constexpr glm::vec4 kTag{0.0f, 0.0f, 0.0f, 0.45f};
-constexpr glm::vec4 kClose{0.86f, 0.2f, 0.2f, 1.0f};
-
-}  // namespace
-
 HouseAdOverlay& HouseAdOverlay::create(FrameHost& host, HouseAdNetwork& network,
-                                       HouseAdCreatives creatives, std::uint64_t seed) {
+                                       HouseAdCreatives creatives, std::uint64_t seed,
+                                       const HouseAdStyle& style) {
+    // The pieces the creatives paint over (card, picture) start white.
+    constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
     host.beginBuild();
     auto& root = host.createObject("HouseAdCanvas");
     auto& canvas = root.addComponent<Canvas>();
@@ -41,10 +33,12 @@ HouseAdOverlay& HouseAdOverlay::create(FrameHost& host, HouseAdNetwork& network,
     overlay.ads = &network;
     overlay.creatives_ = std::move(creatives);
     overlay.picker_ = std::make_unique<HouseAdPicker>(seed);
+    overlay.style_ = style;
 
     // The full-screen ad: a dark shade over the game and a card: the picture on the left, the
     // offer on the right, the call to action along the foot.
-    auto& screen = overlayPanel(host, "AdScreen", root, {0, 0}, {1, 1}, {0, 0}, {0, 0}, kShade);
+    auto& screen =
+        overlayPanel(host, "AdScreen", root, {0, 0}, {1, 1}, {0, 0}, {0, 0}, style.shade);
     auto& card = overlayPanel(host, "AdCard", screen.gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
                               {780, 440}, {0, 0}, kWhite);
     GameObject& c = card.gameObject();
@@ -52,30 +46,30 @@ HouseAdOverlay& HouseAdOverlay::create(FrameHost& host, HouseAdNetwork& network,
     overlay.picture_ = &overlayPanel(host, "AdPicture", c, {0, 1}, {0, 1}, {352, 220},
                                      {28 + 176, -40 - 110}, kWhite);
     overlay.headline_ = &overlayLabel(host, "AdHeadline", c, {0.5f, 0.56f}, {1, 0.92f}, {-40, 0},
-                                      {0, 0}, "", 42, kWhite, true);
+                                      {0, 0}, "", 42, style.text, true);
     overlay.detail_ = &overlayLabel(host, "AdDetail", c, {0.5f, 0.26f}, {1, 0.56f}, {-40, 0},
-                                    {0, 0}, "", 26, kSoft);
+                                    {0, 0}, "", 26, style.softText);
     overlay.call_ = &overlayLabel(host, "AdCall", c, {0, 0.03f}, {1, 0.2f}, {-40, 0}, {0, 0}, "",
-                                  30, kWhite, true);
+                                  30, style.text, true);
     for (Label* l : {overlay.headline_.get(), overlay.detail_.get(), overlay.call_.get()}) {
         l->wrap = true;
         l->bestFit = true;
         l->bestFitMinSize = 16;
     }
-    auto& tag = overlayPanel(host, "AdTag", c, {0, 1}, {0, 1}, {52, 26}, {36, -13}, kTag);
+    auto& tag = overlayPanel(host, "AdTag", c, {0, 1}, {0, 1}, {52, 26}, {36, -13}, style.tag);
     overlayLabel(host, "AdTagText", tag.gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0}, "AD", 18,
-                 kWhite, true);
+                 style.text, true);
     overlay.countdown_ = &overlayLabel(host, "AdCountdown", screen.gameObject(), {1, 1}, {1, 1},
-                                       {300, 40}, {-380, -60}, "", 24, kWhite);
+                                       {300, 40}, {-380, -60}, "", 24, style.text);
     // A plain, large close button in the top right corner, saying what it does.
     auto& close = overlayPanel(host, "AdClose", screen.gameObject(), {1, 1}, {1, 1}, {168, 60},
-                               {-112, -60}, kClose);
+                               {-112, -60}, style.close);
     overlayLabel(host, "AdCloseMark", close.gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0},
-                 "CLOSE  X", 28, kWhite, true);
+                 "CLOSE  X", 28, style.text, true);
 
     auto& banner = overlayPanel(host, "AdBanner", root, {0, 1}, {0, 1}, {320, 50}, {0, 0}, kWhite);
     overlay.bannerText_ = &overlayLabel(host, "AdBannerText", banner.gameObject(), {0, 0}, {1, 1},
-                                        {-12, 0}, {0, 0}, "", 20, kWhite, true);
+                                        {-12, 0}, {0, 0}, "", 20, style.text, true);
     overlay.bannerText_->bestFit = true;
     overlay.bannerText_->bestFitMinSize = 10;
 
@@ -89,10 +83,17 @@ HouseAdOverlay& HouseAdOverlay::create(FrameHost& host, HouseAdNetwork& network,
     return overlay;
 }
 
+HouseAdCreative HouseAdOverlay::blankCreative() const {
+    HouseAdCreative blank;
+    blank.card = style_.blankCard;
+    blank.accent = style_.blankAccent;
+    return blank;
+}
+
 void HouseAdOverlay::fillScreen(bool rewarded) {
     const auto all = creatives_ ? creatives_() : std::vector<HouseAdCreative>{};
     const auto chosen = picker_->pick(all, rewarded);
-    const HouseAdCreative shown = chosen ? all[*chosen] : HouseAdCreative{};
+    const HouseAdCreative shown = chosen ? all[*chosen] : blankCreative();
     screenCreative_ = shown.id;
     card_->color = shown.card;
     picture_->texture = shown.picture;
@@ -106,7 +107,7 @@ void HouseAdOverlay::fillScreen(bool rewarded) {
 void HouseAdOverlay::fillBanner() {
     const auto all = creatives_ ? creatives_() : std::vector<HouseAdCreative>{};
     const auto chosen = picker_->pick(all, false);
-    const HouseAdCreative shown = chosen ? all[*chosen] : HouseAdCreative{};
+    const HouseAdCreative shown = chosen ? all[*chosen] : blankCreative();
     bannerCreative_ = shown.id;
     if (auto* image = banner_->getComponent<Image>()) image->color = shown.card;
     bannerText_->text = shown.banner;
@@ -116,7 +117,7 @@ void HouseAdOverlay::fillBanner() {
 bool HouseAdOverlay::closePressed() {
     auto* input = current<ControlInput>();
     if (!input || !close_ || !close_->activeInHierarchy()) return false;
-    if (input->keyDown(SDLK_ESCAPE) || input->keyDown(SDLK_RETURN) || input->gamepadButtonDown(0)) {
+    if (input->keyDown(Key::Escape) || input->keyDown(Key::Return) || input->gamepadButtonDown(0)) {
         return true;
     }
     return overlayClicked(*close_);

@@ -24,9 +24,9 @@ class HouseAdOverlay : public Component {
   public:
     // Builds the overlay's canvas (kept across loads) for `ads` on `host`, showing what
     // `creatives` supplies (nothing but the countdown and close button when it supplies none),
-    // picked from a source seeded with `seed`.
+    // picked from a source seeded with `seed`, in the colours of `style`.
     static HouseAdOverlay& create(FrameHost& host, HouseAdNetwork& ads, HouseAdCreatives creatives,
-                                  std::uint64_t seed);
+                                  std::uint64_t seed, const HouseAdStyle& style = {});
 
     HouseAdNetwork* ads = nullptr;
 
@@ -41,8 +41,11 @@ class HouseAdOverlay : public Component {
     bool closePressed();
     void fillScreen(bool rewarded);
     void fillBanner();
+    // What an ad shows when no creative fits: the style's blank card.
+    HouseAdCreative blankCreative() const;
 
     HouseAdCreatives creatives_;
+    HouseAdStyle style_;
     std::unique_ptr<HouseAdPicker> picker_;
     std::string screenCreative_;
     std::string bannerCreative_;

@@ -2,6 +2,8 @@
 
 #include "engine/math/Math.h"
 
+#include <SDL.h>
+
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "engine/input/InputLog.h"
+#include "engine/input/SdlKeys.h"
 
 namespace eng {
 
@@ -122,10 +125,10 @@ void ControlInput::handleSdlEvent(const SDL_Event& event) {
             quitRequested_ = true;
             break;
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0) keyChanged(event.key.keysym.sym, true);
+            if (event.key.repeat == 0) keyChanged(keyFromSdl(event.key.keysym.sym), true);
             break;
         case SDL_KEYUP:
-            keyChanged(event.key.keysym.sym, false);
+            keyChanged(keyFromSdl(event.key.keysym.sym), false);
             break;
         case SDL_MOUSEMOTION: {
             learnWindowSize(event.motion.windowID);
@@ -229,7 +232,7 @@ void ControlInput::apply(const InputOp& op) {
     using K = InputOp::Kind;
     switch (op.kind) {
         case K::Key:
-            keyChanged(static_cast<SDL_Keycode>(op.code), op.down);
+            keyChanged(static_cast<Key>(op.code), op.down);
             break;
         case K::PointerMove:
             if (finite(op.x) && finite(op.y) && finite(op.z) && finite(op.w))
@@ -249,19 +252,18 @@ void ControlInput::apply(const InputOp& op) {
             setVirtualAxis(op.name, op.x);
             break;
         case K::PadAdd:
-            addPad(static_cast<SDL_JoystickID>(op.code), op.name, nullptr);
+            addPad(static_cast<PadId>(op.code), op.name, nullptr);
             break;
         case K::PadRemove:
-            removePad(static_cast<SDL_JoystickID>(op.code));
+            removePad(static_cast<PadId>(op.code));
             break;
         case K::PadButton:
             if (op.button >= 0 && op.button < kPadButtonCount)
-                padButton(static_cast<SDL_JoystickID>(op.code), op.button, op.down);
+                padButton(static_cast<PadId>(op.code), op.button, op.down);
             break;
         case K::PadAxis:
             if (op.button >= 0 && op.button < kPadAxisCount && finite(op.x))
-                padAxis(static_cast<SDL_JoystickID>(op.code), static_cast<PadAxis>(op.button),
-                        op.x);
+                padAxis(static_cast<PadId>(op.code), static_cast<PadAxis>(op.button), op.x);
             break;
         case K::Accel:
             scriptAccel(op.x, op.y, op.z);
@@ -283,26 +285,20 @@ void ControlInput::closeDevices() {
 
 // --- keys ------------------------------------------------------------------------------------
 
-SDL_Keycode ControlInput::keyFromName(std::string_view name) {
-    if (name.empty()) return SDLK_UNKNOWN;
-    // SDL already ignores case for names of more than one letter, and lowers single letters.
-    return SDL_GetKeyFromName(std::string(name).c_str());
-}
-
 bool ControlInput::anyKeyDown() const {
     return !keysDown_.empty() || pointerDown_.any() || pads_.anyDown();
 }
 
-void ControlInput::scriptKey(SDL_Keycode k, bool down) {
-    if (k == SDLK_UNKNOWN) {
+void ControlInput::scriptKey(Key k, bool down) {
+    if (k == Key::Unknown) {
         inputLog().warn("script pressed an unknown key; ignored");
         return;
     }
     keyChanged(k, down);
 }
 
-void ControlInput::keyChanged(SDL_Keycode k, bool down) {
-    record({.kind = InputOp::Kind::Key, .code = k, .down = down});
+void ControlInput::keyChanged(Key k, bool down) {
+    record({.kind = InputOp::Kind::Key, .code = static_cast<std::int32_t>(k), .down = down});
     if (down) {
         // A second down without an up is a key repeat: not a new press.
         if (keysHeld_.insert(k).second) keysDown_.insert(k);
@@ -378,7 +374,7 @@ void ControlInput::pointerButton(int button, bool down, bool makesTouch) {
     }
 }
 
-void ControlInput::learnWindowSize(Uint32 windowId) {
+void ControlInput::learnWindowSize(std::uint32_t windowId) {
     if (windowId == 0 || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
         int w = 0, h = 0;
@@ -433,9 +429,9 @@ void ControlInput::setVirtualAxis(std::string_view name, float value) {
 
 float ControlInput::keyAxisTarget(int axisIndex) const {
     const bool plus =
-        axisIndex == kHorizontal ? key(SDLK_RIGHT) || key(SDLK_d) : key(SDLK_UP) || key(SDLK_w);
+        axisIndex == kHorizontal ? key(Key::Right) || key(Key::D) : key(Key::Up) || key(Key::W);
     const bool minus =
-        axisIndex == kHorizontal ? key(SDLK_LEFT) || key(SDLK_a) : key(SDLK_DOWN) || key(SDLK_s);
+        axisIndex == kHorizontal ? key(Key::Left) || key(Key::A) : key(Key::Down) || key(Key::S);
     return (plus ? 1.0f : 0.0f) - (minus ? 1.0f : 0.0f);
 }
 
@@ -511,22 +507,22 @@ void ControlInput::scriptGamepadAxis(std::string_view name, float value) {
     padAxis(GamepadSet::kScriptedId, axis, value);
 }
 
-void ControlInput::addPad(SDL_JoystickID id, std::string name, SDL_GameController* handle) {
+void ControlInput::addPad(PadId id, std::string name, SDL_GameController* handle) {
     if (!pads_.has(id)) record({.kind = InputOp::Kind::PadAdd, .code = id, .name = name});
     pads_.add(id, std::move(name), handle);
 }
 
-void ControlInput::removePad(SDL_JoystickID id) {
+void ControlInput::removePad(PadId id) {
     if (pads_.has(id)) record({.kind = InputOp::Kind::PadRemove, .code = id});
     pads_.remove(id);
 }
 
-void ControlInput::padButton(SDL_JoystickID id, int button, bool down) {
+void ControlInput::padButton(PadId id, int button, bool down) {
     record({.kind = InputOp::Kind::PadButton, .code = id, .button = button, .down = down});
     pads_.setButton(id, button, down);
 }
 
-void ControlInput::padAxis(SDL_JoystickID id, PadAxis axis, float value) {
+void ControlInput::padAxis(PadId id, PadAxis axis, float value) {
     InputOp op{.kind = InputOp::Kind::PadAxis, .code = id, .button = static_cast<int>(axis)};
     op.x = value;
     record(op);
@@ -543,7 +539,7 @@ void ControlInput::padAdded(int deviceIndex) {
         return;
     }
     const char* name = SDL_GameControllerName(handle);
-    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+    const PadId id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
     addPad(id, name != nullptr ? name : "", handle);
 }
 
@@ -568,9 +564,10 @@ void ControlInput::scriptAccel(float x, float y, float z) {
     eased_.accel = {x, y, z};
 }
 
-glm::vec3 ControlInput::accelFromSensor(glm::vec3 deviceMs2, SDL_DisplayOrientation orientation) {
+glm::vec3 ControlInput::accelFromSensor(glm::vec3 deviceMs2, int orientation) {
     // SDL reports the push that holds the device up (flat: +z); phones report gravity itself.
-    return -deviceToScreen(deviceMs2, orientation) / SDL_STANDARD_GRAVITY;
+    return -deviceToScreen(deviceMs2, static_cast<SDL_DisplayOrientation>(orientation)) /
+           SDL_STANDARD_GRAVITY;
 }
 
 void ControlInput::openSensors() {

@@ -8,12 +8,11 @@
 // head pose rates) advance once per frame, on the first read after the events or at the next
 // beginFrame, whichever comes first, so a key pressed this frame already moves its axis.
 
-#include <SDL.h>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <bitset>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -24,6 +23,7 @@
 
 #include "engine/input/GamepadSet.h"
 #include "engine/input/InputOp.h"
+#include "engine/input/Key.h"
 #include "engine/input/TouchList.h"
 
 namespace eng {
@@ -104,18 +104,18 @@ class ControlInput {
     // --- keys --------------------------------------------------------------------------------
 
     // The key for a name such as "Up", "w", "Space", "Escape", "F12", any case;
-    // SDLK_UNKNOWN for an unknown name.
-    static SDL_Keycode keyFromName(std::string_view name);
+    // Key::Unknown for an unknown name.
+    static Key keyFromName(std::string_view name) { return eng::keyFromName(name); }
     // True while the key is held.
-    bool key(SDL_Keycode k) const { return keysHeld_.count(k) != 0; }
+    bool key(Key k) const { return keysHeld_.count(k) != 0; }
     // True when the key went down this frame.
-    bool keyDown(SDL_Keycode k) const { return keysDown_.count(k) != 0; }
+    bool keyDown(Key k) const { return keysDown_.count(k) != 0; }
     // True when the key went up this frame.
-    bool keyUp(SDL_Keycode k) const { return keysUp_.count(k) != 0; }
+    bool keyUp(Key k) const { return keysUp_.count(k) != 0; }
     // True when any key, pointer button or gamepad button went down this frame.
     bool anyKeyDown() const;
     // Scripted key press or release.
-    void scriptKey(SDL_Keycode k, bool down);
+    void scriptKey(Key k, bool down);
 
     // --- pointer and touches -----------------------------------------------------------------
 
@@ -179,8 +179,9 @@ class ControlInput {
     // Scripted reading: set exactly, held until the next call; live sources stop counting.
     void scriptAccel(float x, float y, float z);
     // Converts a sensor reading (m/s^2, SDL's device axes) to acceleration() axes for a
-    // display orientation; SDL_ORIENTATION_UNKNOWN means the device's natural orientation.
-    static glm::vec3 accelFromSensor(glm::vec3 deviceMs2, SDL_DisplayOrientation orientation);
+    // display orientation (an SDL_DisplayOrientation); SDL_ORIENTATION_UNKNOWN means the
+    // device's natural orientation.
+    static glm::vec3 accelFromSensor(glm::vec3 deviceMs2, int orientation);
 
     // --- head pose ---------------------------------------------------------------------------
 
@@ -193,20 +194,20 @@ class ControlInput {
 
   private:
     // Shared by the live and scripted paths.
-    void keyChanged(SDL_Keycode k, bool down);
+    void keyChanged(Key k, bool down);
     void pointerMoved(glm::vec2 position, glm::vec2 motion, bool makesTouch);
     void pointerButton(int button, bool down, bool makesTouch);
     void padAdded(int deviceIndex);
-    void addPad(SDL_JoystickID id, std::string name, SDL_GameController* handle);
-    void removePad(SDL_JoystickID id);
-    void padButton(SDL_JoystickID id, int button, bool down);
-    void padAxis(SDL_JoystickID id, PadAxis axis, float value);
+    void addPad(PadId id, std::string name, SDL_GameController* handle);
+    void removePad(PadId id);
+    void padButton(PadId id, int button, bool down);
+    void padAxis(PadId id, PadAxis axis, float value);
     void touchChanged(InputOp::Kind kind, TouchList::Source source, glm::vec2 position);
     void windowSizeChanged(int width, int height);
     void record(const InputOp& op) const {
         if (recorder_) recorder_(op);
     }
-    void learnWindowSize(Uint32 windowId);
+    void learnWindowSize(std::uint32_t windowId);
     void openSensors();
     void closeSensors();
 
@@ -219,9 +220,9 @@ class ControlInput {
     void warnUnknownAxis(std::string_view name) const;
 
     // Keys.
-    std::unordered_set<SDL_Keycode> keysHeld_;
-    std::unordered_set<SDL_Keycode> keysDown_;
-    std::unordered_set<SDL_Keycode> keysUp_;
+    std::unordered_set<Key> keysHeld_;
+    std::unordered_set<Key> keysDown_;
+    std::unordered_set<Key> keysUp_;
 
     // Pointer.
     glm::vec2 pointer_{0.0f};

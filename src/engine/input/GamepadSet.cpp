@@ -1,5 +1,7 @@
 #include "engine/input/GamepadSet.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -94,7 +96,7 @@ void GamepadSet::beginFrame() {
     upEdges_.reset();
 }
 
-void GamepadSet::add(SDL_JoystickID id, std::string name, SDL_GameController* handle) {
+void GamepadSet::add(PadId id, std::string name, SDL_GameController* handle) {
     // SDL can announce a pad twice (once at start-up, once as an event); keep the first.
     if (has(id)) {
         // Opening an open controller only raised its count: give that back.
@@ -112,7 +114,7 @@ void GamepadSet::add(SDL_JoystickID id, std::string name, SDL_GameController* ha
     pads_.push_back(std::move(pad));
 }
 
-void GamepadSet::remove(SDL_JoystickID id) {
+void GamepadSet::remove(PadId id) {
     auto it = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
     if (it == pads_.end()) return;
     const auto before = combined();
@@ -128,11 +130,11 @@ void GamepadSet::clear() {
     pads_.clear();
 }
 
-bool GamepadSet::has(SDL_JoystickID id) const {
+bool GamepadSet::has(PadId id) const {
     return std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
 }
 
-void GamepadSet::setButton(SDL_JoystickID id, int button, bool down) {
+void GamepadSet::setButton(PadId id, int button, bool down) {
     Pad* pad = find(id);
     if (pad == nullptr || button < 0 || button >= kPadButtonCount) return;
     const auto before = combined();
@@ -140,7 +142,7 @@ void GamepadSet::setButton(SDL_JoystickID id, int button, bool down) {
     noteEdges(before);
 }
 
-void GamepadSet::setAxis(SDL_JoystickID id, PadAxis axis, float value) {
+void GamepadSet::setAxis(PadId id, PadAxis axis, float value) {
     Pad* pad = find(id);
     if (pad == nullptr || !std::isfinite(value)) return;
     const bool trigger = axis == PadAxis::TriggerLeft || axis == PadAxis::TriggerRight;
@@ -180,7 +182,7 @@ std::vector<std::string> GamepadSet::names() const {
     return out;
 }
 
-GamepadSet::Pad* GamepadSet::find(SDL_JoystickID id) {
+GamepadSet::Pad* GamepadSet::find(PadId id) {
     for (auto& pad : pads_) {
         if (pad.id == id) return &pad;
     }

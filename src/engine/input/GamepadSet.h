@@ -2,15 +2,23 @@
 // The connected gamepads, live or scripted, seen by the game as one combined pad: a button is
 // held while any pad holds it, an axis reads the pad pushed furthest.
 
-#include <SDL.h>
-
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// SDL's handles as SDL declares them, so that the game, which reads the pads through this
+// header, never needs SDL.
+union SDL_Event;
+typedef struct _SDL_GameController SDL_GameController;
+typedef struct _SDL_Sensor SDL_Sensor;
+
 namespace eng {
+
+// A pad's instance id (SDL's joystick instance ids; the scripted pad's is negative).
+using PadId = std::int32_t;
 
 // Gamepad button numbers, numbered like a classic joystick layout.
 inline constexpr int kPadSouth = 0;          // A
@@ -40,7 +48,7 @@ inline constexpr int kPadAxisCount = 6;
 class GamepadSet {
   public:
     // The instance id given to the scripted pad (SDL's ids are never negative).
-    static constexpr SDL_JoystickID kScriptedId = -2;
+    static constexpr PadId kScriptedId = -2;
 
     // No pads.
     GamepadSet() = default;
@@ -57,17 +65,17 @@ class GamepadSet {
     // Clears this frame's button edges.
     void beginFrame();
     // Adds a pad; handle may be null (scripted). A second add of the same id is ignored.
-    void add(SDL_JoystickID id, std::string name, SDL_GameController* handle);
+    void add(PadId id, std::string name, SDL_GameController* handle);
     // Removes a pad (closing its handle); its held buttons give release edges.
-    void remove(SDL_JoystickID id);
+    void remove(PadId id);
     // Closes and forgets every pad without edges, for shutdown.
     void clear();
     // True when a pad with this id is connected.
-    bool has(SDL_JoystickID id) const;
+    bool has(PadId id) const;
     // A button change on one pad; ignored for unknown pads and numbers; a repeat gives no edge.
-    void setButton(SDL_JoystickID id, int button, bool down);
+    void setButton(PadId id, int button, bool down);
     // An axis change on one pad, the value already in the axis's range.
-    void setAxis(SDL_JoystickID id, PadAxis axis, float value);
+    void setAxis(PadId id, PadAxis axis, float value);
 
     // True while any pad holds the button.
     bool held(int button) const;
@@ -86,14 +94,14 @@ class GamepadSet {
 
   private:
     struct Pad {
-        SDL_JoystickID id = 0;
+        PadId id = 0;
         std::string name;
         SDL_GameController* handle = nullptr;
         std::bitset<kPadButtonCount> buttons;
         std::array<float, kPadAxisCount> axes{};
     };
 
-    Pad* find(SDL_JoystickID id);
+    Pad* find(PadId id);
     std::bitset<kPadButtonCount> combined() const;
     void noteEdges(const std::bitset<kPadButtonCount>& before);
     static void close(Pad& pad);

@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiInputModule.h"
 
-#include <SDL.h>
+#include "engine/input/Key.h"
 
 namespace eng {
 
@@ -14,10 +14,10 @@ class Selectable;
 
 class GazeInputModule : public UiInputModule {
   public:
-    Ref<Camera> camera;                     // null: the main camera
-    float dwellTime = 1.5f;                 // seconds of looking that click
-    SDL_Keycode confirmKey = SDLK_UNKNOWN;  // a key that clicks at once (none by default)
-    int confirmButton = 0;                  // a pad button that clicks at once (A); -1 none
+    Ref<Camera> camera;             // null: the main camera
+    float dwellTime = 1.5f;         // seconds of looking that click
+    Key confirmKey = Key::Unknown;  // a key that clicks at once (none by default)
+    int confirmButton = 0;          // a pad button that clicks at once (A); -1 none
 
     // How far the dwell has gone on the current target, 0..1 (for a reticle).
     float progress() const { return dwellTime > 0 ? dwell_ / dwellTime : 0.0f; }

@@ -45,14 +45,14 @@ void NavigationInputModule::process(EventSystem& events, ControlInput& input) {
     const float dt = static_cast<float>(host().clock().unscaledDelta);
     // Edges of keys and d-pad first.
     struct Dir {
-        SDL_Keycode key;
+        Key key;
         int pad;
         MoveDirection dir;
     };
-    static constexpr Dir kDirs[] = {{SDLK_LEFT, kPadDpadLeft, MoveDirection::Left},
-                                    {SDLK_RIGHT, kPadDpadRight, MoveDirection::Right},
-                                    {SDLK_UP, kPadDpadUp, MoveDirection::Up},
-                                    {SDLK_DOWN, kPadDpadDown, MoveDirection::Down}};
+    static constexpr Dir kDirs[] = {{Key::Left, kPadDpadLeft, MoveDirection::Left},
+                                    {Key::Right, kPadDpadRight, MoveDirection::Right},
+                                    {Key::Up, kPadDpadUp, MoveDirection::Up},
+                                    {Key::Down, kPadDpadDown, MoveDirection::Down}};
     int held = -1;
     for (int i = 0; i < 4; ++i) {
         const Dir& d = kDirs[i];
@@ -95,12 +95,12 @@ void NavigationInputModule::process(EventSystem& events, ControlInput& input) {
         heldDirection_ = -1;
     }
 
-    if (input.keyDown(SDLK_RETURN) || input.keyDown(SDLK_KP_ENTER) || input.keyDown(SDLK_SPACE) ||
-        input.gamepadButtonDown(kPadSouth)) {
+    if (input.keyDown(Key::Return) || input.keyDown(Key::KeypadEnter) ||
+        input.keyDown(Key::Space) || input.gamepadButtonDown(kPadSouth)) {
         if (!events.selected()) events.navigate(MoveDirection::Down);
         events.submit();
     }
-    if (input.keyDown(SDLK_ESCAPE) || input.gamepadButtonDown(kPadEast)) {
+    if (input.keyDown(Key::Escape) || input.gamepadButtonDown(kPadEast)) {
         host().guarded(events, "onCancel", [&] { events.onCancel.invoke(); });
     }
 }
@@ -119,7 +119,7 @@ void GazeInputModule::process(EventSystem& events, ControlInput& input) {
     }
     events.processPointer(EventSystem::kGazePointer, centre, false, false);
     if (!under) return;
-    const bool confirm = (confirmKey != SDLK_UNKNOWN && input.keyDown(confirmKey)) ||
+    const bool confirm = (confirmKey != Key::Unknown && input.keyDown(confirmKey)) ||
                          (confirmButton >= 0 && input.gamepadButtonDown(confirmButton));
     if (!fired_) dwell_ += static_cast<float>(host().clock().unscaledDelta);
     if (confirm || (!fired_ && dwellTime > 0 && dwell_ >= dwellTime)) {

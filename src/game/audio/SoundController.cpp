@@ -1,6 +1,6 @@
 #include "game/audio/SoundController.h"
 
-#include "engine/audio/SoundPresets.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/FrameHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -118,7 +118,7 @@ eng::AudioClipPtr SoundController::presetClip(std::string_view name) {
     // Rendering a preset takes a while (the music is 16 s): every scene shares one copy.
     static std::map<std::string, eng::AudioClipPtr, std::less<>> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    auto clip = eng::SoundPresets::make(name);
+    auto clip = eng::SoundBank::make(name);
     if (!clip) return nullptr;
     auto shared = std::make_shared<const eng::AudioClip>(std::move(*clip));
     cache.emplace(std::string(name), shared);

@@ -8,8 +8,6 @@
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Graphic.h"
 
-#include <SDL_keycode.h>
-
 #include <exception>
 #include <vector>
 
@@ -51,7 +49,7 @@ void SpalshScreen::update() {
     auto* input = eng::current<eng::ControlInput>();
     if (!input) return;
     if (input->pointerHeld(0) || !input->touches().empty()) loadMenuLevel();
-    if (input->key(SDLK_ESCAPE)) {
+    if (input->key(eng::Key::Escape)) {
         auto* services = eng::current<eng::Services>();
         if (services && services->platform.quit) services->platform.quit();
     }

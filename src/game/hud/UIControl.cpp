@@ -222,7 +222,7 @@ void UIControl::keys() {
 
     // Presses and releases are taken from changes of the held state, so a key that went down
     // before the frame began still counts.
-    const bool nitrousKey = input->key(SDLK_n) || input->gamepadButton(kPadNitrous);
+    const bool nitrousKey = input->key(eng::Key::N) || input->gamepadButton(kPadNitrous);
     if (!nitrousKey && nitrousKeyHeld_) {
         if (nitrous) nitrous->isNitrousOn = false;
         playerBIKEControl::isDoubleSpeed = 1.0f;
@@ -233,8 +233,8 @@ void UIControl::keys() {
     nitrousKeyHeld_ = nitrousKey;
 
     // The brake keys and the pad's brake light the brake (smoke, sound, needle).
-    const bool brakeKey = input->key(SDLK_DOWN) || input->key(SDLK_s) || input->key(SDLK_SPACE) ||
-                          input->gamepadButton(btnRace::kPadBrake);
+    const bool brakeKey = input->key(eng::Key::Down) || input->key(eng::Key::S) ||
+                          input->key(eng::Key::Space) || input->gamepadButton(btnRace::kPadBrake);
     if (brakeKey && !brakeKeyHeld_) {
         isBrakesOn = true;
         setTexture(brakeRenderer.get(), brakeButtonTex, 1);
@@ -246,11 +246,11 @@ void UIControl::keys() {
     brakeKeyHeld_ = brakeKey;
 
     // Space has no axis of its own, so it holds the brake factor through the held flag.
-    const bool space = input->key(SDLK_SPACE);
+    const bool space = input->key(eng::Key::Space);
     if (space != spaceHeld_) btnRace::brakeHeld = space;
     spaceHeld_ = space;
 
-    if (input->key(SDLK_ESCAPE) || input->gamepadButton(kPadPause)) pauseSequence();
+    if (input->key(eng::Key::Escape) || input->gamepadButton(kPadPause)) pauseSequence();
 }
 
 void UIControl::headsetTilt() {

@@ -16,8 +16,6 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -11,8 +11,6 @@
 #include "game/ads/AdsManagerAdmob.h"
 #include "game/progress/ProgressKeys.h"
 
-#include <SDL_keycode.h>
-
 #include <string>
 
 namespace game {
@@ -87,8 +85,8 @@ void MainMenu::update() {
     if (!input) return;
     // Only a back key pressed on the menu quits: the release of one pressed on another screen
     // (the garage's back key brings the player here) does not.
-    if (input->keyDown(SDLK_ESCAPE)) backArmed_ = true;
-    if (input->keyUp(SDLK_ESCAPE) && backArmed_) {
+    if (input->keyDown(eng::Key::Escape)) backArmed_ = true;
+    if (input->keyUp(eng::Key::Escape) && backArmed_) {
         backArmed_ = false;
         auto* services = eng::current<eng::Services>();
         if (services && services->platform.quit) {

@@ -5,8 +5,6 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/progress/ProgressKeys.h"
 
-#include <SDL_keycode.h>
-
 #include <cmath>
 
 namespace game {
@@ -55,7 +53,7 @@ void levelSelection::backToGarage() {
 
 void levelSelection::update() {
     auto* input = eng::current<eng::ControlInput>();
-    if (input && input->key(SDLK_ESCAPE)) backToGarage();
+    if (input && input->key(eng::Key::Escape)) backToGarage();
 }
 
 }  // namespace game

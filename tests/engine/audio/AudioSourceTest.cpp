@@ -1,6 +1,5 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/audio/SoundPresets.h"
 #include "engine/core/FrameHost.h"
 
 #include <gtest/gtest.h>

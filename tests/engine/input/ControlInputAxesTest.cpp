@@ -36,7 +36,7 @@ class ControlInputAxes : public testing::Test {
 
 TEST_F(ControlInputAxes, KeyRisesAtSensitivityAndReachesOneInAThirdOfASecond) {
     in.beginFrame(kDt);
-    in.scriptKey(SDLK_RIGHT, true);
+    in.scriptKey(eng::Key::Right, true);
     // The press moves the axis in the frame it happens.
     EXPECT_NEAR(in.axis("Horizontal"), kPerFrame, 1e-5f);
     EXPECT_NEAR(frames(9), 10 * kPerFrame, 1e-4f);
@@ -47,11 +47,11 @@ TEST_F(ControlInputAxes, KeyRisesAtSensitivityAndReachesOneInAThirdOfASecond) {
 }
 
 TEST_F(ControlInputAxes, ReleasedKeyFallsBackToZeroAtGravity) {
-    in.scriptKey(SDLK_d, true);
+    in.scriptKey(eng::Key::D, true);
     frames(30);
     ASSERT_EQ(in.axis("Horizontal"), 1.0f);
     in.beginFrame(kDt);
-    in.scriptKey(SDLK_d, false);
+    in.scriptKey(eng::Key::D, false);
     EXPECT_NEAR(in.axis("Horizontal"), 1.0f - kPerFrame, 1e-5f);
     EXPECT_NEAR(frames(9), 0.5f, 1e-4f);
     const int more = framesUntil(0.0f);
@@ -60,37 +60,37 @@ TEST_F(ControlInputAxes, ReleasedKeyFallsBackToZeroAtGravity) {
 }
 
 TEST_F(ControlInputAxes, OppositeKeySnapsThroughZero) {
-    in.scriptKey(SDLK_RIGHT, true);
+    in.scriptKey(eng::Key::Right, true);
     frames(30);
     in.beginFrame(kDt);
-    in.scriptKey(SDLK_RIGHT, false);
-    in.scriptKey(SDLK_LEFT, true);
+    in.scriptKey(eng::Key::Right, false);
+    in.scriptKey(eng::Key::Left, true);
     // From +1 straight to 0, then one step toward -1: no slow glide back through the middle.
     EXPECT_NEAR(in.axis("Horizontal"), -kPerFrame, 1e-5f);
     EXPECT_NEAR(frames(19), -1.0f, 1e-4f);
 }
 
 TEST_F(ControlInputAxes, BothDirectionsHeldCancelOut) {
-    in.scriptKey(SDLK_a, true);
+    in.scriptKey(eng::Key::A, true);
     frames(10);
-    in.scriptKey(SDLK_d, true);
+    in.scriptKey(eng::Key::D, true);
     EXPECT_EQ(in.axisRaw("Horizontal"), 0.0f);
     EXPECT_NEAR(frames(1), -0.5f + kPerFrame, 1e-4f);  // falls back, no snap
 }
 
 TEST_F(ControlInputAxes, VerticalUsesUpDownAndWs) {
     struct Case {
-        SDL_Keycode key;
+        eng::Key key;
         float raw;
     };
-    for (const Case c :
-         {Case{SDLK_UP, 1.0f}, Case{SDLK_w, 1.0f}, Case{SDLK_DOWN, -1.0f}, Case{SDLK_s, -1.0f}}) {
+    for (const Case c : {Case{eng::Key::Up, 1.0f}, Case{eng::Key::W, 1.0f},
+                         Case{eng::Key::Down, -1.0f}, Case{eng::Key::S, -1.0f}}) {
         ControlInput fresh;
         fresh.beginFrame(kDt);
         fresh.scriptKey(c.key, true);
-        EXPECT_EQ(fresh.axisRaw("Vertical"), c.raw) << SDL_GetKeyName(c.key);
-        EXPECT_NEAR(fresh.axis("Vertical"), c.raw * kPerFrame, 1e-5f) << SDL_GetKeyName(c.key);
-        EXPECT_EQ(fresh.axisRaw("Horizontal"), 0.0f) << SDL_GetKeyName(c.key);
+        EXPECT_EQ(fresh.axisRaw("Vertical"), c.raw) << eng::keyName(c.key);
+        EXPECT_NEAR(fresh.axis("Vertical"), c.raw * kPerFrame, 1e-5f) << eng::keyName(c.key);
+        EXPECT_EQ(fresh.axisRaw("Horizontal"), 0.0f) << eng::keyName(c.key);
     }
 }
 
@@ -102,7 +102,7 @@ TEST_F(ControlInputAxes, EasingDoesNotDependOnWhenTheGameReads) {
         const bool right = i < 12 || (i >= 20 && i < 26);
         for (ControlInput* c : {&in, &sparse}) {
             c->beginFrame(kDt);
-            c->scriptKey(SDLK_RIGHT, right);
+            c->scriptKey(eng::Key::Right, right);
         }
         const float dense = in.axis("Horizontal");
         if (i % 7 == 6) {
@@ -114,7 +114,7 @@ TEST_F(ControlInputAxes, EasingDoesNotDependOnWhenTheGameReads) {
 
 TEST_F(ControlInputAxes, ZeroDeltaFreezesTheEasing) {
     in.beginFrame(0.0);
-    in.scriptKey(SDLK_RIGHT, true);
+    in.scriptKey(eng::Key::Right, true);
     EXPECT_EQ(in.axis("Horizontal"), 0.0f);
     EXPECT_EQ(in.axisRaw("Horizontal"), 1.0f);
 }
@@ -157,7 +157,7 @@ TEST(ControlInputAxisSources, StrongestSourceWins) {
         in.scriptGamepadConnect(true);
         in.scriptGamepadAxis("LeftX", c.leftX);
         in.setVirtualAxis("Horizontal", c.virtualValue);
-        in.scriptKey(SDLK_RIGHT, c.keyFrames > 0);
+        in.scriptKey(eng::Key::Right, c.keyFrames > 0);
         for (int i = 0; i < std::max(c.keyFrames, 1); ++i) {
             in.beginFrame(c.keyFrames > 0 ? kDt : 0.0);
             in.axis("Horizontal");

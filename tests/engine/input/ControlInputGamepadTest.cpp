@@ -2,6 +2,7 @@
 // path (device events, button and axis events) into ControlInput; the scripted pad shares the
 // rest of the logic.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -214,7 +215,7 @@ TEST(ControlInputShutdown, SdlQuitBeforeDestructionIsSafe) {
         in->handleSdlEvent(e);
     ASSERT_TRUE(in->gamepadConnected());
     // With the sensor subsystem up but no sensor (a desktop), tilt stays simulated.
-    in->scriptKey(SDLK_RIGHT, true);
+    in->scriptKey(eng::Key::Right, true);
     in->beginFrame(kDt);
     EXPECT_GT(in->acceleration().x, 0.0f);
     SDL_Quit();

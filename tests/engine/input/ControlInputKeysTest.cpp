@@ -17,17 +17,17 @@ constexpr double kDt = 1.0 / 60.0;
 TEST(ControlInputKeyNames, NamesResolveWithoutSdlInitAndIgnoreCase) {
     struct Case {
         const char* name;
-        SDL_Keycode key;
+        eng::Key key;
     };
     const Case cases[] = {
-        {"Up", SDLK_UP},         {"up", SDLK_UP},
-        {"UP", SDLK_UP},         {"Left", SDLK_LEFT},
-        {"w", SDLK_w},           {"W", SDLK_w},
-        {"Space", SDLK_SPACE},   {"space", SDLK_SPACE},
-        {"Escape", SDLK_ESCAPE}, {"F12", SDLK_F12},
-        {"f12", SDLK_F12},       {"Return", SDLK_RETURN},
-        {"n", SDLK_n},           {"nonsense", SDLK_UNKNOWN},
-        {"", SDLK_UNKNOWN},
+        {"Up", eng::Key::Up},         {"up", eng::Key::Up},
+        {"UP", eng::Key::Up},         {"Left", eng::Key::Left},
+        {"w", eng::Key::W},           {"W", eng::Key::W},
+        {"Space", eng::Key::Space},   {"space", eng::Key::Space},
+        {"Escape", eng::Key::Escape}, {"F12", eng::Key::F12},
+        {"f12", eng::Key::F12},       {"Return", eng::Key::Return},
+        {"n", eng::Key::N},           {"nonsense", eng::Key::Unknown},
+        {"", eng::Key::Unknown},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ControlInput::keyFromName(c.name), c.key) << "name '" << c.name << "'";
@@ -37,7 +37,7 @@ TEST(ControlInputKeyNames, NamesResolveWithoutSdlInitAndIgnoreCase) {
 // The same key behaviour must hold whether the script or a live SDL event presses the key.
 struct KeySource {
     std::string label;
-    std::function<void(ControlInput&, SDL_Keycode, bool)> press;
+    std::function<void(ControlInput&, eng::Key, bool)> press;
 };
 
 // Names the source in test listings instead of dumping its bytes.
@@ -47,8 +47,8 @@ void PrintTo(const KeySource& source, std::ostream* os) {
 
 class ControlInputKeys : public testing::TestWithParam<KeySource> {
   protected:
-    void press(SDL_Keycode k) { GetParam().press(in, k, true); }
-    void release(SDL_Keycode k) { GetParam().press(in, k, false); }
+    void press(eng::Key k) { GetParam().press(in, k, true); }
+    void release(eng::Key k) { GetParam().press(in, k, false); }
     void frame() { in.beginFrame(kDt); }
 
     ControlInput in;
@@ -56,104 +56,102 @@ class ControlInputKeys : public testing::TestWithParam<KeySource> {
 
 TEST_P(ControlInputKeys, EdgesLastOneFrameAndHeldLastsUntilRelease) {
     frame();
-    press(SDLK_SPACE);
-    EXPECT_TRUE(in.key(SDLK_SPACE));
-    EXPECT_TRUE(in.keyDown(SDLK_SPACE));
-    EXPECT_FALSE(in.keyUp(SDLK_SPACE));
+    press(eng::Key::Space);
+    EXPECT_TRUE(in.key(eng::Key::Space));
+    EXPECT_TRUE(in.keyDown(eng::Key::Space));
+    EXPECT_FALSE(in.keyUp(eng::Key::Space));
     EXPECT_TRUE(in.anyKeyDown());
 
     frame();
-    EXPECT_TRUE(in.key(SDLK_SPACE));
-    EXPECT_FALSE(in.keyDown(SDLK_SPACE));
+    EXPECT_TRUE(in.key(eng::Key::Space));
+    EXPECT_FALSE(in.keyDown(eng::Key::Space));
     EXPECT_FALSE(in.anyKeyDown());
 
     frame();
-    release(SDLK_SPACE);
-    EXPECT_FALSE(in.key(SDLK_SPACE));
-    EXPECT_TRUE(in.keyUp(SDLK_SPACE));
-    EXPECT_FALSE(in.keyDown(SDLK_SPACE));
+    release(eng::Key::Space);
+    EXPECT_FALSE(in.key(eng::Key::Space));
+    EXPECT_TRUE(in.keyUp(eng::Key::Space));
+    EXPECT_FALSE(in.keyDown(eng::Key::Space));
 
     frame();
-    EXPECT_FALSE(in.keyUp(SDLK_SPACE));
-    EXPECT_FALSE(in.key(SDLK_SPACE));
+    EXPECT_FALSE(in.keyUp(eng::Key::Space));
+    EXPECT_FALSE(in.key(eng::Key::Space));
 }
 
 TEST_P(ControlInputKeys, ASecondDownWhileHeldIsNotANewPress) {
     frame();
-    press(SDLK_n);
+    press(eng::Key::N);
     frame();
-    press(SDLK_n);  // a repeat that lost its flag, or a stuck source
-    EXPECT_FALSE(in.keyDown(SDLK_n));
-    EXPECT_TRUE(in.key(SDLK_n));
-    release(SDLK_n);
-    EXPECT_TRUE(in.keyUp(SDLK_n));
+    press(eng::Key::N);  // a repeat that lost its flag, or a stuck source
+    EXPECT_FALSE(in.keyDown(eng::Key::N));
+    EXPECT_TRUE(in.key(eng::Key::N));
+    release(eng::Key::N);
+    EXPECT_TRUE(in.keyUp(eng::Key::N));
 }
 
 TEST_P(ControlInputKeys, PressAndReleaseInOneFrameShowBothEdges) {
     frame();
-    press(SDLK_n);
-    release(SDLK_n);
-    EXPECT_TRUE(in.keyDown(SDLK_n));
-    EXPECT_TRUE(in.keyUp(SDLK_n));
-    EXPECT_FALSE(in.key(SDLK_n));
+    press(eng::Key::N);
+    release(eng::Key::N);
+    EXPECT_TRUE(in.keyDown(eng::Key::N));
+    EXPECT_TRUE(in.keyUp(eng::Key::N));
+    EXPECT_FALSE(in.key(eng::Key::N));
     frame();
-    EXPECT_FALSE(in.keyDown(SDLK_n));
-    EXPECT_FALSE(in.keyUp(SDLK_n));
+    EXPECT_FALSE(in.keyDown(eng::Key::N));
+    EXPECT_FALSE(in.keyUp(eng::Key::N));
 }
 
 TEST_P(ControlInputKeys, ReleaseAndPressAgainInOneFrameStaysHeld) {
     frame();
-    press(SDLK_UP);
+    press(eng::Key::Up);
     frame();
-    release(SDLK_UP);
-    press(SDLK_UP);
-    EXPECT_TRUE(in.keyUp(SDLK_UP));
-    EXPECT_TRUE(in.keyDown(SDLK_UP));
-    EXPECT_TRUE(in.key(SDLK_UP));
+    release(eng::Key::Up);
+    press(eng::Key::Up);
+    EXPECT_TRUE(in.keyUp(eng::Key::Up));
+    EXPECT_TRUE(in.keyDown(eng::Key::Up));
+    EXPECT_TRUE(in.key(eng::Key::Up));
 }
 
 TEST_P(ControlInputKeys, KeysAreIndependent) {
     frame();
-    press(SDLK_a);
-    press(SDLK_d);
-    release(SDLK_a);
-    EXPECT_FALSE(in.key(SDLK_a));
-    EXPECT_TRUE(in.key(SDLK_d));
-    EXPECT_FALSE(in.keyUp(SDLK_d));
-    EXPECT_FALSE(in.key(SDLK_w));
+    press(eng::Key::A);
+    press(eng::Key::D);
+    release(eng::Key::A);
+    EXPECT_FALSE(in.key(eng::Key::A));
+    EXPECT_TRUE(in.key(eng::Key::D));
+    EXPECT_FALSE(in.keyUp(eng::Key::D));
+    EXPECT_FALSE(in.key(eng::Key::W));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, ControlInputKeys,
-    testing::Values(KeySource{"Script", [](ControlInput& in, SDL_Keycode k,
-                                           bool down) { in.scriptKey(k, down); }},
-                    KeySource{"SdlEvent",
-                              [](ControlInput& in, SDL_Keycode k, bool down) {
-                                  in.handleSdlEvent(test::keyEvent(k, down));
-                              }}),
+    testing::Values(
+        KeySource{"Script", [](ControlInput& in, eng::Key k, bool down) { in.scriptKey(k, down); }},
+        KeySource{"SdlEvent", [](ControlInput& in, eng::Key k,
+                                 bool down) { in.handleSdlEvent(test::keyEvent(k, down)); }}),
     [](const testing::TestParamInfo<KeySource>& info) { return info.param.label; });
 
 TEST(ControlInputLiveKeys, RepeatFlaggedEventsAreIgnored) {
     ControlInput in;
     in.beginFrame(kDt);
-    in.handleSdlEvent(test::keyEvent(SDLK_UP, true));
+    in.handleSdlEvent(test::keyEvent(eng::Key::Up, true));
     in.beginFrame(kDt);
-    in.handleSdlEvent(test::keyEvent(SDLK_UP, true, /*repeat=*/true));
-    in.handleSdlEvent(test::keyEvent(SDLK_UP, true, /*repeat=*/true));
-    EXPECT_FALSE(in.keyDown(SDLK_UP));
-    EXPECT_TRUE(in.key(SDLK_UP));
+    in.handleSdlEvent(test::keyEvent(eng::Key::Up, true, /*repeat=*/true));
+    in.handleSdlEvent(test::keyEvent(eng::Key::Up, true, /*repeat=*/true));
+    EXPECT_FALSE(in.keyDown(eng::Key::Up));
+    EXPECT_TRUE(in.key(eng::Key::Up));
 
     // A repeat arriving for a key that is up (its down was lost) must not press it either.
-    in.handleSdlEvent(test::keyEvent(SDLK_DOWN, true, /*repeat=*/true));
-    EXPECT_FALSE(in.key(SDLK_DOWN));
-    EXPECT_FALSE(in.keyDown(SDLK_DOWN));
+    in.handleSdlEvent(test::keyEvent(eng::Key::Down, true, /*repeat=*/true));
+    EXPECT_FALSE(in.key(eng::Key::Down));
+    EXPECT_FALSE(in.keyDown(eng::Key::Down));
 }
 
 TEST(ControlInputLiveKeys, StrayReleaseGivesNoEdge) {
     ControlInput in;
     in.beginFrame(kDt);
-    in.handleSdlEvent(test::keyEvent(SDLK_ESCAPE, false));
-    EXPECT_FALSE(in.keyUp(SDLK_ESCAPE));
+    in.handleSdlEvent(test::keyEvent(eng::Key::Escape, false));
+    EXPECT_FALSE(in.keyUp(eng::Key::Escape));
 }
 
 TEST(ControlInputAnyKey, CountsPointerAndGamepadPressesToo) {

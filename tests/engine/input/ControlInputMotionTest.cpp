@@ -1,6 +1,7 @@
 // The accelerometer (scripted, simulated from keys or the mouse, converted from a sensor) and
 // the head pose (scripted, from the right stick, from the mouse).
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -29,7 +30,7 @@ TEST(ControlInputAccel, RestsFlatAndScriptedValueIsExactAndHeld) {
     in.scriptAccel(0.25f, -0.5f, 0.8f);
     for (int i = 0; i < 30; ++i) {
         in.beginFrame(kDt);
-        in.scriptKey(SDLK_LEFT, true);  // the keys' simulated tilt no longer counts
+        in.scriptKey(eng::Key::Left, true);  // the keys' simulated tilt no longer counts
         EXPECT_EQ(in.acceleration(), glm::vec3(0.25f, -0.5f, 0.8f));
     }
     in.scriptAccel(0, 0, 0);  // a zero reading is allowed: the game steers 0 with it
@@ -40,7 +41,7 @@ TEST(ControlInputAccel, RestsFlatAndScriptedValueIsExactAndHeld) {
 TEST(ControlInputAccel, SteeringKeysTiltSmoothlyAndKeepOneG) {
     ControlInput in;
     float last = 0.0f;
-    in.scriptKey(SDLK_RIGHT, true);
+    in.scriptKey(eng::Key::Right, true);
     for (int i = 0; i < 60; ++i) {
         in.beginFrame(kDt);
         const glm::vec3 a = in.acceleration();
@@ -51,8 +52,8 @@ TEST(ControlInputAccel, SteeringKeysTiltSmoothlyAndKeepOneG) {
     }
     EXPECT_NEAR(last, ControlInput::kKeyTilt, 1e-4f);
 
-    in.scriptKey(SDLK_RIGHT, false);
-    in.scriptKey(SDLK_a, true);
+    in.scriptKey(eng::Key::Right, false);
+    in.scriptKey(eng::Key::A, true);
     for (int i = 0; i < 90; ++i)
         in.beginFrame(kDt);
     EXPECT_NEAR(in.acceleration().x, -ControlInput::kKeyTilt, 1e-4f);
@@ -70,7 +71,7 @@ TEST(ControlInputAccel, MouseAcrossTheWindowTiltsUpToSixtyDegrees) {
         ControlInput in;
         in.setWindowSize(1000, 500);
         in.setAccelFromMouse(true);
-        in.scriptKey(SDLK_LEFT, true);  // ignored while the mouse tilts
+        in.scriptKey(eng::Key::Left, true);  // ignored while the mouse tilts
         in.beginFrame(kDt);
         in.scriptPointer(c.x, 100, false);
         const glm::vec3 a = in.acceleration();

@@ -37,10 +37,10 @@ struct Reading {
 };
 
 Reading read(const ControlInput& in) {
-    return {in.key(SDLK_UP),
-            in.keyDown(SDLK_UP),
-            in.keyUp(SDLK_UP),
-            in.key(SDLK_SPACE),
+    return {in.key(eng::Key::Up),
+            in.keyDown(eng::Key::Up),
+            in.keyUp(eng::Key::Up),
+            in.key(eng::Key::Space),
             in.anyKeyDown(),
             in.pointerPosition(),
             in.pointerDown(0),
@@ -65,17 +65,17 @@ TEST(ControlInputRecord, AppliedRecordingReadsTheSameEveryFrame) {
     const std::vector<std::function<void(ControlInput&)>> frames = {
         [](ControlInput& in) { in.setWindowSize(800, 600); },
         [](ControlInput& in) {
-            in.handleSdlEvent(keyEvent(SDLK_UP, true));
+            in.handleSdlEvent(keyEvent(eng::Key::Up, true));
             in.handleSdlEvent(mouseMotion(100, 120, 100, 120));
         },
         [](ControlInput& in) {
-            in.handleSdlEvent(keyEvent(SDLK_UP, true, true));  // a repeat: no new press
+            in.handleSdlEvent(keyEvent(eng::Key::Up, true, true));  // a repeat: no new press
             in.handleSdlEvent(mouseButton(SDL_BUTTON_LEFT, true, 110, 130));
             in.setVirtualAxis("Steer", 0.4f);
         },
         [](ControlInput& in) {
             in.handleSdlEvent(finger(SDL_FINGERDOWN, 7, 1, 0.5f, 0.25f));
-            in.scriptKey(SDLK_SPACE, true);
+            in.scriptKey(eng::Key::Space, true);
         },
         [](ControlInput& in) {
             in.handleSdlEvent(finger(SDL_FINGERMOTION, 7, 1, 0.6f, 0.3f));
@@ -86,12 +86,12 @@ TEST(ControlInputRecord, AppliedRecordingReadsTheSameEveryFrame) {
         },
         [](ControlInput& in) {
             in.handleSdlEvent(finger(SDL_FINGERUP, 7, 1, 0.6f, 0.3f));
-            in.handleSdlEvent(keyEvent(SDLK_RIGHT, true));
+            in.handleSdlEvent(keyEvent(eng::Key::Right, true));
             in.scriptHead(30.0f, -10.0f);
         },
         [](ControlInput&) {},
         [](ControlInput& in) {
-            in.handleSdlEvent(keyEvent(SDLK_UP, false));
+            in.handleSdlEvent(keyEvent(eng::Key::Up, false));
             in.scriptGamepadConnect(false);
             in.scriptAccel(0.3f, 0.0f, -0.95f);
         },

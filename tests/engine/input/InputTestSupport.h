@@ -2,19 +2,21 @@
 // Builders of the SDL events a live session would feed, so tests can drive the live path
 // without a window.
 
+#include "engine/input/SdlKeys.h"
+
 #include <SDL.h>
 
 #include <cstring>
 
 namespace eng::test {
 
-inline SDL_Event keyEvent(SDL_Keycode k, bool down, bool repeat = false) {
+inline SDL_Event keyEvent(eng::Key k, bool down, bool repeat = false) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.repeat = repeat ? 1 : 0;
-    e.key.keysym.sym = k;
+    e.key.keysym.sym = sdlKeycode(k);
     return e;
 }
 

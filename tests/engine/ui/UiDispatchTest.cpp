@@ -121,19 +121,19 @@ TEST_F(UiDispatch, NavigationMovesTheSelectionAndEnterPresses) {
     counted("left", {100, 300});
     counted("right", {500, 300});
     counted("under", {100, 50});
-    auto key = [&](SDL_Keycode k) {
+    auto key = [&](eng::Key k) {
         frame([&] { input_.scriptKey(k, true); });
         frame([&] { input_.scriptKey(k, false); });
     };
-    key(SDLK_RIGHT);  // nothing selected: the top-left widget is picked
+    key(eng::Key::Right);  // nothing selected: the top-left widget is picked
     ASSERT_NE(events_->selected(), nullptr);
     EXPECT_EQ(events_->selected()->gameObject().name(), "left");
-    key(SDLK_RIGHT);
+    key(eng::Key::Right);
     EXPECT_EQ(events_->selected()->gameObject().name(), "right");
-    key(SDLK_RETURN);
+    key(eng::Key::Return);
     EXPECT_EQ(clicks_, (std::vector<std::string>{"right"}));
-    key(SDLK_LEFT);
-    key(SDLK_DOWN);
+    key(eng::Key::Left);
+    key(eng::Key::Down);
     EXPECT_EQ(events_->selected()->gameObject().name(), "under");
     input_.scriptGamepadConnect(true);
     frame([&] { input_.scriptGamepadButton(kPadSouth, true); });
@@ -141,7 +141,7 @@ TEST_F(UiDispatch, NavigationMovesTheSelectionAndEnterPresses) {
     EXPECT_EQ(clicks_, (std::vector<std::string>{"right", "under"}));
     int cancels = 0;
     events_->onCancel.addListener([&] { ++cancels; });
-    key(SDLK_ESCAPE);
+    key(eng::Key::Escape);
     EXPECT_EQ(cancels, 1);
 }
 

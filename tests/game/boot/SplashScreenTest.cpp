@@ -5,8 +5,6 @@
 #include "engine/ui/Graphic.h"
 #include "game/boot/SpalshScreen.h"
 
-#include <SDL_keycode.h>
-
 using namespace game;
 using namespace game::boottest;
 
@@ -51,7 +49,7 @@ TEST(LogoSplash, HoldingTheBackKeyQuits) {
     Splash s;
     s.run(0.25);
     s.input.beginFrame(BootHost::kFrame);
-    s.input.scriptKey(SDLK_ESCAPE, true);
+    s.input.scriptKey(eng::Key::Escape, true);
     s.host.runFrame(BootHost::kFrame);
     EXPECT_GE(s.quits, 1);
 }

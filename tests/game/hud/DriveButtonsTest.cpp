@@ -2,7 +2,6 @@
 
 #include "engine/input/GamepadSet.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace game::test {
@@ -79,14 +78,14 @@ TEST_F(DriveButtons, APressOnNothingChangesNothingAndPlaysNoClick) {
 }
 
 TEST_F(DriveButtons, BrakeKeysAndThePadBrakeLightTheBrake) {
-    for (SDL_Keycode k : {SDLK_DOWN, SDLK_s, SDLK_SPACE}) {
+    for (eng::Key k : {eng::Key::Down, eng::Key::S, eng::Key::Space}) {
         s.input.scriptKey(k, true);
         s.frames(1);
-        EXPECT_TRUE(UIControl::isBrakesOn) << SDL_GetKeyName(k);
+        EXPECT_TRUE(UIControl::isBrakesOn) << eng::keyName(k);
         EXPECT_EQ(HudScene::look(*s.brakeButton), s.pressed);
         s.input.scriptKey(k, false);
         s.frames(1);
-        EXPECT_FALSE(UIControl::isBrakesOn) << SDL_GetKeyName(k);
+        EXPECT_FALSE(UIControl::isBrakesOn) << eng::keyName(k);
         EXPECT_EQ(HudScene::look(*s.brakeButton), s.released);
     }
     s.input.scriptGamepadConnect(true);
@@ -99,11 +98,11 @@ TEST_F(DriveButtons, BrakeKeysAndThePadBrakeLightTheBrake) {
 }
 
 TEST_F(DriveButtons, OnlySpaceHoldsTheBrakeFactorTheOtherKeysUseTheAxis) {
-    s.input.scriptKey(SDLK_SPACE, true);
+    s.input.scriptKey(eng::Key::Space, true);
     s.frames(1);
     EXPECT_TRUE(btnRace::brakeHeld);
-    s.input.scriptKey(SDLK_SPACE, false);
-    s.input.scriptKey(SDLK_DOWN, true);
+    s.input.scriptKey(eng::Key::Space, false);
+    s.input.scriptKey(eng::Key::Down, true);
     s.frames(1);
     EXPECT_FALSE(btnRace::brakeHeld) << "Down reaches the factor through the Vertical axis";
 }
@@ -122,14 +121,14 @@ TEST_F(DriveButtons, APauseWithoutABannerStopsTheRideAndShowsItsMenuAtOnce) {
     auto& menu = s.host.createObject("pauseMenu");
     menu.setActive(false);
     s.hud->pauseMenu = &menu;
-    s.input.scriptKey(SDLK_ESCAPE, true);
+    s.input.scriptKey(eng::Key::Escape, true);
     s.frames(1);
     EXPECT_DOUBLE_EQ(s.host.timeScale(), 0.0);
     EXPECT_TRUE(menu.activeSelf());
 }
 
 TEST_F(DriveButtons, HoldingEscapeStartsOnePauseThatOnlyResumeEnds) {
-    s.input.scriptKey(SDLK_ESCAPE, true);
+    s.input.scriptKey(eng::Key::Escape, true);
     s.frames(5);
     EXPECT_TRUE(s.hud->pauseflag);
     auto& resume = s.host.createObject("Resume");

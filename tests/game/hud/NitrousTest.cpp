@@ -4,7 +4,6 @@
 
 #include "engine/math/Rotation.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace game::test {
@@ -18,12 +17,12 @@ TEST(NitrousReserve, StartsAtOneAfterTheFirstFrameAndCannotBeEngagedThere) {
     EXPECT_EQ(s.text(s.nitrous->txtNitro.get()), "1");
 
     NitrousIndicator::NitrousCount = 1.0f;
-    s.input.scriptKey(SDLK_n, true);
+    s.input.scriptKey(eng::Key::N, true);
     s.frames(1);
     EXPECT_FALSE(s.nitrous->isNitrousOn) << "a reserve of 1 cannot be engaged";
-    s.input.scriptKey(SDLK_n, false);
+    s.input.scriptKey(eng::Key::N, false);
     s.frames(32);
-    s.input.scriptKey(SDLK_n, true);
+    s.input.scriptKey(eng::Key::N, true);
     s.frames(1);
     EXPECT_TRUE(s.nitrous->isNitrousOn) << "half a second of refill later it can";
 }
@@ -33,7 +32,7 @@ TEST(NitrousReserve, BurnsAtItsSpeedWithTheBoostAndSwitchesOffByItselfAtOne) {
     s.build();
     s.frames(1);
     NitrousIndicator::NitrousCount = 100.0f;
-    s.input.scriptKey(SDLK_n, true);
+    s.input.scriptKey(eng::Key::N, true);
     s.frames(64);  // one second
     EXPECT_TRUE(s.nitrous->isNitrousOn);
     EXPECT_FLOAT_EQ(playerBIKEControl::isDoubleSpeed, 1.4f);
@@ -55,10 +54,10 @@ TEST(NitrousReserve, AReserveAboveTheCapReadsAsItIsUntilItBurns) {
     NitrousIndicator::NitrousCount = 130.0f;
     s.frames(1);
     EXPECT_EQ(s.text(s.nitrous->txtNitro.get()), "130");
-    s.input.scriptKey(SDLK_n, true);
+    s.input.scriptKey(eng::Key::N, true);
     s.frames(1);
     EXPECT_EQ(s.text(s.nitrous->txtNitro.get()), "100");
-    s.input.scriptKey(SDLK_n, false);
+    s.input.scriptKey(eng::Key::N, false);
     s.frames(1);
     EXPECT_FALSE(s.nitrous->isNitrousOn) << "releasing N switches it off";
     EXPECT_FLOAT_EQ(playerBIKEControl::isDoubleSpeed, 1.0f);

@@ -117,9 +117,9 @@ TEST(MainMenu, MoreRefusesAnAddressThatIsNotHttpOrHttps) {
 TEST(MainMenu, ReleasingTheBackKeyQuits) {
     MenuHost m;
     m.build();
-    m.key(SDLK_ESCAPE, true);
+    m.key(eng::Key::Escape, true);
     EXPECT_EQ(m.quits, 0) << "the release quits, not the press";
-    m.key(SDLK_ESCAPE, false);
+    m.key(eng::Key::Escape, false);
     EXPECT_EQ(m.quits, 1);
 }
 
@@ -127,12 +127,12 @@ TEST(MainMenu, ABackKeyPressedOnAnotherScreenDoesNotQuitWhenReleasedHere) {
     MenuHost m;
     m.build();
     m.menu->gameObject().setActive(false);
-    m.key(SDLK_ESCAPE, true);
+    m.key(eng::Key::Escape, true);
     m.menu->gameObject().setActive(true);  // the garage's back key brought the player here
-    m.key(SDLK_ESCAPE, false);
+    m.key(eng::Key::Escape, false);
     EXPECT_EQ(m.quits, 0);
-    m.key(SDLK_ESCAPE, true);
-    m.key(SDLK_ESCAPE, false);
+    m.key(eng::Key::Escape, true);
+    m.key(eng::Key::Escape, false);
     EXPECT_EQ(m.quits, 1);
 }
 

@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundPresets.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Current.h"
 #include "engine/core/FrameHost.h"
 #include "engine/input/ControlInput.h"
@@ -26,7 +26,6 @@
 #include "game/menus/levelSelection.h"
 #include "game/progress/ProgressKeys.h"
 
-#include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -106,7 +105,7 @@ class MenuHost {
         menu = &mainScreen.addComponent<MainMenu>();
         garage = &host.createObject("Garage");
         auto& source = garage->addComponent<eng::AudioSource>();
-        source.setClip(std::make_shared<const eng::AudioClip>(*eng::SoundPresets::make("click")));
+        source.setClip(std::make_shared<const eng::AudioClip>(*eng::SoundBank::make("click")));
         garage->setActive(false);
         shop = &host.createObject("Shop");
         shop->setActive(false);
@@ -157,7 +156,7 @@ class MenuHost {
         }
     }
     // One frame with the key pressed or released as it begins.
-    void key(SDL_Keycode k, bool down) {
+    void key(eng::Key k, bool down) {
         input.beginFrame(kFrame);
         input.scriptKey(k, down);
         host.runFrame(kFrame);

@@ -77,7 +77,7 @@ TEST(ModeSelection, BackAndOtherNames) {
 
 TEST(ModeSelection, HoldingTheBackKeyReturnsToTheGarage) {
     Modes m;
-    m.key(SDLK_ESCAPE, true);
+    m.key(eng::Key::Escape, true);
     EXPECT_TRUE(m.garage->activeSelf());
     EXPECT_FALSE(m.modes->gameObject().activeSelf());
     EXPECT_EQ(m.quits, 0);

@@ -3,15 +3,13 @@
 
 #include "RideScene.h"
 
-#include <SDL.h>
-
 using namespace game;
 using namespace game::test;
 
 TEST(DriveFactors, HeldThrottleReachesTheTopLevelAtOnePointSixFiveASecond) {
     RideScene s;
     s.buildAndStart();
-    s.input.scriptKey(SDLK_UP, true);
+    s.input.scriptKey(eng::Key::Up, true);
     s.run(1.0);
     EXPECT_NEAR(btnRace::bikeSpeedValue, 1.0f + 1.65f, 1e-4);
     s.run(1.5);  // 4 levels take 2.42 s
@@ -27,7 +25,7 @@ TEST(DriveFactors, HeldThrottleReachesTheTopLevelAtOnePointSixFiveASecond) {
     EXPECT_NEAR(s.bikeObject()->transform().position().z - z, 110.0f, 2.5f);
 
     // Released, the "Vertical" axis falls back to 0 within 1/3 s; then the throttle idles back.
-    s.input.scriptKey(SDLK_UP, false);
+    s.input.scriptKey(eng::Key::Up, false);
     s.run(0.5);
     const float released = btnRace::bikeSpeedValue;
     EXPECT_LT(released, 5.0f);
@@ -82,18 +80,21 @@ TEST_P(DriveInputs, EachInputDrivesOnlyItsFactor) {
 INSTANTIATE_TEST_SUITE_P(
     Hud, DriveInputs,
     ::testing::Values(
-        InputCase{"KeyUp", [](eng::ControlInput& i) { i.scriptKey(SDLK_UP, true); }, true, false},
-        InputCase{"KeyW", [](eng::ControlInput& i) { i.scriptKey(SDLK_w, true); }, true, false},
+        InputCase{"KeyUp", [](eng::ControlInput& i) { i.scriptKey(eng::Key::Up, true); }, true,
+                  false},
+        InputCase{"KeyW", [](eng::ControlInput& i) { i.scriptKey(eng::Key::W, true); }, true,
+                  false},
         InputCase{"VerticalAxisUp",
                   [](eng::ControlInput& i) { i.setVirtualAxis("Vertical", 0.5f); }, true, false},
         InputCase{"PadButton4",
                   [](eng::ControlInput& i) { i.scriptGamepadButton(eng::kPadLeftShoulder, true); },
                   true, false},
-        InputCase{"KeyDown", [](eng::ControlInput& i) { i.scriptKey(SDLK_DOWN, true); }, false,
+        InputCase{"KeyDown", [](eng::ControlInput& i) { i.scriptKey(eng::Key::Down, true); }, false,
                   true},
-        InputCase{"KeyS", [](eng::ControlInput& i) { i.scriptKey(SDLK_s, true); }, false, true},
-        InputCase{"KeySpace", [](eng::ControlInput& i) { i.scriptKey(SDLK_SPACE, true); }, false,
+        InputCase{"KeyS", [](eng::ControlInput& i) { i.scriptKey(eng::Key::S, true); }, false,
                   true},
+        InputCase{"KeySpace", [](eng::ControlInput& i) { i.scriptKey(eng::Key::Space, true); },
+                  false, true},
         InputCase{"VerticalAxisDown",
                   [](eng::ControlInput& i) { i.setVirtualAxis("Vertical", -0.5f); }, false, true},
         InputCase{"PadButton5",

@@ -9,7 +9,7 @@
 // Frames are 1/64 s, exact in binary, so timers fire on known frames.
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundPresets.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Current.h"
 #include "engine/core/FrameHost.h"
 #include "engine/core/GameObject.h"
@@ -216,7 +216,7 @@ class RideScene {
     }
 
     static eng::AudioClipPtr preset(const char* name) {
-        auto clip = eng::SoundPresets::make(name);
+        auto clip = eng::SoundBank::make(name);
         return clip ? std::make_shared<const eng::AudioClip>(std::move(*clip)) : nullptr;
     }
 

@@ -1,7 +1,8 @@
-#include "engine/audio/SoundPresets.h"
-#include "engine/core/Log.h"
+#include "content/sounds/SoundPresets.h"
 
+#include "engine/audio/SoundBank.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/core/Log.h"
 
 #include <spdlog/spdlog.h>
 
@@ -10,7 +11,14 @@
 #include <cmath>
 #include <numbers>
 
-namespace eng {
+namespace content {
+
+using eng::Adsr;
+using eng::AudioClip;
+using eng::FilterType;
+using eng::Signal;
+using eng::SoundSynth;
+using eng::Waveform;
 
 namespace {
 
@@ -91,8 +99,13 @@ std::span<const std::string_view> SoundPresets::names() {
 
 std::optional<AudioClip> SoundPresets::make(std::string_view name) {
     if (const Entry* e = find(name)) return e->make();
-    logger("audio")->warn("no sound preset named '{}'", name);
+    eng::logger("audio")->warn("no sound preset named '{}'", name);
     return std::nullopt;
+}
+
+void SoundPresets::install() {
+    for (const Entry& e : entries())
+        eng::SoundBank::add(std::string(e.name), e.make, e.loop);
 }
 
 bool SoundPresets::isLoop(std::string_view name) {
@@ -643,4 +656,4 @@ AudioClip SoundPresets::whoosh() {
     return finish(synth, "whoosh", std::move(out));
 }
 
-}  // namespace eng
+}  // namespace content

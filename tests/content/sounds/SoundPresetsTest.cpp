@@ -1,5 +1,6 @@
-#include "AudioTestSupport.h"
-#include "engine/audio/SoundPresets.h"
+#include "content/sounds/SoundPresets.h"
+#include "engine/audio/AudioTestSupport.h"
+#include "engine/audio/SoundBank.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 namespace eng {
 namespace {
+
+using content::SoundPresets;
 
 struct Expected {
     double minSeconds;
@@ -121,6 +124,22 @@ TEST(SoundPresets, LoopsAreExactlyTheContinuousSounds) {
     EXPECT_EQ(loopNames(),
               (std::vector<std::string_view>{"motor", "boost", "ambience", "menuMusic", "wind"}));
     EXPECT_EQ(SoundPresets::names().size(), expectations().size());
+}
+
+// The script's `sound NAME` and the game's sound controller find the presets in the engine's
+// bank: every one under its own name, the same samples, the same loop flag.
+TEST(SoundPresets, InstalledInTheEngineBankUnderTheirNames) {
+    SoundPresets::install();
+    for (std::string_view name : SoundPresets::names()) {
+        ASSERT_TRUE(SoundBank::has(name)) << name;
+        EXPECT_EQ(SoundBank::isLoop(name), SoundPresets::isLoop(name)) << name;
+        const auto fromBank = SoundBank::make(name);
+        const auto preset = SoundPresets::make(name);
+        ASSERT_TRUE(fromBank && preset) << name;
+        EXPECT_TRUE(std::equal(fromBank->samples().begin(), fromBank->samples().end(),
+                               preset->samples().begin(), preset->samples().end()))
+            << name;
+    }
 }
 
 TEST(SoundPresets, UnknownNameGivesNothing) {
