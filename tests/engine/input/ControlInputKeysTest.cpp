@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/input/ControlInput.h"
 #include "engine/input/InputTestSupport.h"
@@ -31,6 +33,34 @@ TEST(ControlInputKeyNames, NamesResolveWithoutSdlInitAndIgnoreCase) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ControlInput::keyFromName(c.name), c.key) << "name '" << c.name << "'";
+    }
+}
+
+// Replays store each key as a number: the numbers written before must keep meaning the same
+// keys, and a key the engine has no name for still travels whole, by its number and its name.
+TEST(ControlInputKeyNames, KeepTheNumbersReplaysStore) {
+    struct Case {
+        const char* name;
+        std::int64_t stored;
+    };
+    const Case cases[] = {
+        {"Up", 1073741906}, {"Down", 1073741905}, {"Left", 1073741904},     {"Right", 1073741903},
+        {"W", 119},         {"Space", 32},        {"Escape", 27},           {"Return", 13},
+        {"N", 110},         {"F12", 1073741893},  {"Keypad 5", 1073741917},
+    };
+    for (const auto& c : cases) {
+        ControlInput in;
+        std::vector<InputOp> ops;
+        in.setRecorder([&ops](const InputOp& op) { ops.push_back(op); });
+        in.scriptKey(ControlInput::keyFromName(c.name), true);
+        ASSERT_EQ(ops.size(), 1u) << c.name;
+        EXPECT_EQ(ops[0].code, c.stored) << c.name;
+
+        ControlInput replayed;
+        replayed.beginFrame(kDt);
+        replayed.apply(ops[0]);
+        EXPECT_TRUE(replayed.keyDown(ControlInput::keyFromName(c.name))) << c.name;
+        EXPECT_EQ(eng::keyName(static_cast<eng::Key>(c.stored)), c.name);
     }
 }
 
