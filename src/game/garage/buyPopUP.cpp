@@ -11,7 +11,7 @@
 
 namespace game {
 
-int buyPopUP::BIKECost = 0;
+int& buyPopUP::BIKECost = BIKESelection::purchaseCost;
 
 void buyPopUP::bind(eng::Binder<buyPopUP>& b) {
     b.value("BIKECost", &BIKECost);

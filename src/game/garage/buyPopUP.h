@@ -22,8 +22,9 @@ class buyPopUP : public eng::Component {
     eng::Ref<eng::GameObject> PurchaseAcknowledgeDialog;  // shown after "Yes"
     eng::Ref<eng::GameObject> buyButton;                  // the garage's "BuyBike"
     eng::Ref<eng::GameObject> playButton;                 // the garage's play button
-    // The price of the bike being bought.
-    static int BIKECost;
+    // The price of the bike being bought: the one the garage screen published
+    // (BIKESelection::purchaseCost), under the name scripts know.
+    static int& BIKECost;
 
     // A dialog button was pressed; its name picks the action.
     void OnClickGG(eng::GameObject& go);

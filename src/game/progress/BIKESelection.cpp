@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/input/ControlInput.h"
 #include "engine/ui/Label.h"
-#include "game/garage/buyPopUP.h"
 #include "game/progress/ArrayPrefs.h"
 #include "game/progress/BikeSelectionPanel.h"
 #include "game/progress/ProgressKeys.h"
@@ -17,6 +16,7 @@
 namespace game {
 
 int BIKESelection::BIKEIndex = 0;
+int BIKESelection::purchaseCost = 0;
 bool BIKESelection::devKeysEnabled = false;
 
 namespace {
@@ -159,7 +159,7 @@ void BIKESelection::purchaseBIKEs() {
         setActive(InsufficientDialog, true);
         return;
     }
-    buyPopUP::BIKECost = cost;
+    purchaseCost = cost;
     setActive(buyPopUp, true);
 }
 

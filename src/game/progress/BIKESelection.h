@@ -60,6 +60,10 @@ class BIKESelection : public eng::Component {
     eng::Ref<eng::GameObject> menuObj;                  // where the back key returns to
     // The selected bike, 0..5; 0 at process start and kept across scene loads.
     static int BIKEIndex;
+    // The price of the bike the player asked to buy, set before the purchase popup opens; the
+    // popup (game/garage/buyPopUP) reads and charges it as its BIKECost. The garage stands on
+    // progress, so the screen publishes the price here rather than reaching into the popup.
+    static int purchaseCost;
     std::vector<eng::Ref<eng::GameObject>> BIKEMeshObjs;  // one display object per bike
     eng::Ref<eng::Label> BikeSpeedText;
     eng::Ref<eng::Label> BikePriceText;
