@@ -47,6 +47,8 @@ using glm::vec4;
 
 // The HUD's colours.
 constexpr vec4 kPanel{0.05f, 0.07f, 0.10f, 0.62f};
+// The pause menus' boxes: solid, so the read-outs behind them do not show through their text.
+constexpr vec4 kMenuBox{0.05f, 0.07f, 0.10f, 1.0f};
 constexpr vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr vec4 kCaption{0.75f, 0.82f, 0.90f, 1.0f};
 constexpr vec4 kFuel{1.0f, 0.62f, 0.10f, 1.0f};
@@ -258,7 +260,7 @@ void buildRideHud(RideSceneContext& ctx) {
     auto& pause = ui.fill("pauseMenu", root);
     pause.addComponent<eng::Image>().color = kDim;  // catches the pointer: the ride is paused
     auto& pauseBox =
-        ui.panel("pauseBox", pause, {0.5f, 0.5f}, {420.0f, 380.0f}, {0.0f, 0.0f}, kPanel)
+        ui.panel("pauseBox", pause, {0.5f, 0.5f}, {420.0f, 380.0f}, {0.0f, 60.0f}, kMenuBox)
             .gameObject();
     ui.label("pauseTitle", pauseBox, {0.5f, 1.0f}, {380.0f, 60.0f}, {0.0f, -16.0f}, "PAUSED", 40.0f,
              kText, true);
@@ -276,7 +278,7 @@ void buildRideHud(RideSceneContext& ctx) {
     auto& pauseVr = ui.fill("pauseMenuVR", root);
     pauseVr.addComponent<eng::Image>().color = kDim;
     auto& pauseVrBox =
-        ui.panel("pauseVrBox", pauseVr, {0.5f, 0.5f}, {420.0f, 300.0f}, {0.0f, 0.0f}, kPanel)
+        ui.panel("pauseVrBox", pauseVr, {0.5f, 0.5f}, {420.0f, 300.0f}, {0.0f, 0.0f}, kMenuBox)
             .gameObject();
     ui.label("pauseVrTitle", pauseVrBox, {0.5f, 1.0f}, {380.0f, 60.0f}, {0.0f, -16.0f}, "PAUSED",
              40.0f, kText, true);
