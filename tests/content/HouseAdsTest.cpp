@@ -50,7 +50,7 @@ TEST_F(HouseAds, OfferTheGamesOwnThingsAndNeverTheGame) {
         for (const std::string& text : {c.headline, c.detail, c.call, c.banner}) {
             EXPECT_FALSE(text.empty());
             EXPECT_LE(text.size(), 60u) << "short texts: " << text;
-            for (const char* name : {"highway rider", "tarmac comet", "play now"})
+            for (const char* name : {"tarmac", "comet", "play now"})
                 EXPECT_THAT(lower(text), ::testing::Not(HasSubstr(name)));
         }
         ASSERT_NE(c.picture, nullptr);

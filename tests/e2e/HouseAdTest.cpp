@@ -66,8 +66,9 @@ TEST(HouseAds, OfferTheGamesThingsNeverTheGameItself) {
         EXPECT_NE(first, second) << "seed " << seed << ": the same ad twice in a row";
         for (const auto& line : {first, second}) {
             EXPECT_EQ(line.rfind("text:AdHeadline=", 0), 0u) << line;
-            EXPECT_EQ(line.find("HIGHWAY RIDER"), std::string::npos) << line;
-            EXPECT_EQ(line.find("TARMAC COMET"), std::string::npos) << line;
+            // Never the game itself, by either word of its name.
+            EXPECT_EQ(line.find("TARMAC"), std::string::npos) << line;
+            EXPECT_EQ(line.find("COMET"), std::string::npos) << line;
             EXPECT_NE(line, "text:AdHeadline=") << "an ad with nothing on it";
             headlines.insert(line);
         }

@@ -16,6 +16,8 @@ ServiceConfig ServiceConfig::defaults() {
         "ca-app-pub-3940256099942544/9257395921", "ca-app-pub-3940256099942544/9214589741",
         "ca-app-pub-3940256099942544/1033173712", "ca-app-pub-3940256099942544/5224354917"};
     c.testModeEnabled = false;
+    // A stored key, not a name players see: the local leaderboard's scores are kept under it,
+    // so it stays as the first builds wrote it.
     c.leaderboardId = "highway_rider_best_riders";
     c.developerPage = "https://tarmac-comet.example.org/more-games";
     return c;
