@@ -70,11 +70,7 @@ int CoreCrashShow::effects() const {
 }
 
 float CoreCrashShow::random(float lo, float hi) {
-    // A small generator of the show's own (xorshift), so the game's seeded source is untouched.
-    rng_ ^= rng_ << 13;
-    rng_ ^= rng_ >> 17;
-    rng_ ^= rng_ << 5;
-    return lo + (hi - lo) * static_cast<float>(rng_ % 100000u) / 100000.0f;
+    return rng_.rangeFloat(lo, hi);
 }
 
 void CoreCrashShow::spark(glm::vec3 at, glm::vec3 velocity, float life) {
@@ -122,7 +118,7 @@ void CoreCrashShow::update() {
     if (!crashed_ && control && control->currentState == game::playerstates::Playerdead) {
         crashed_ = true;
         const glm::vec3 at = gameObject().transform().position();
-        rng_ ^= static_cast<std::uint32_t>(std::fabs(at.z) * 16.0f) | 1u;
+        rng_.reseed(kSeed ^ static_cast<std::uint64_t>(std::fabs(at.z) * 16.0f));
         burst(at + glm::vec3(0.0f, 0.9f, 1.4f));
         lastMark_ = slider ? slider->transform().position() : at;
     }

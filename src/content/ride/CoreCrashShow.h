@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 
 #include <glm/vec3.hpp>
@@ -63,7 +64,10 @@ class CoreCrashShow : public eng::Component {
     float slideTime_ = 0;
     float sparkDue_ = 0;
     glm::vec3 lastMark_{0.0f};
-    std::uint32_t rng_ = 0x5eed;
+    // A source of the show's own, so the game's seeded one is untouched; reseeded from where
+    // the crash happens.
+    static constexpr std::uint64_t kSeed = 0x5eed;
+    eng::Random rng_{kSeed};
 };
 
 }  // namespace content

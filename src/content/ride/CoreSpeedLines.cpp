@@ -46,10 +46,7 @@ void CoreSpeedLines::bind(eng::Binder<CoreSpeedLines>& b) {
 }
 
 float CoreSpeedLines::random(float lo, float hi) {
-    rng_ ^= rng_ << 13;
-    rng_ ^= rng_ >> 17;
-    rng_ ^= rng_ << 5;
-    return lo + (hi - lo) * static_cast<float>(rng_ % 100000u) / 100000.0f;
+    return rng_.rangeFloat(lo, hi);
 }
 
 void CoreSpeedLines::place(Line& line, bool anywhere) {

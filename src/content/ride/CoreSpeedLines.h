@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 
 #include <glm/vec3.hpp>
@@ -45,7 +46,7 @@ class CoreSpeedLines : public eng::Component {
 
     std::vector<Line> lines_;
     float strength_ = 0;
-    std::uint32_t rng_ = 0x1157u;
+    eng::Random rng_{0x1157u};
 };
 
 }  // namespace content
