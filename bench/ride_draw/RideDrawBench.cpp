@@ -10,7 +10,7 @@
 // pickups (and the explosion) stood in a row on the road, for a look at all of them at once,
 // and with `--lineup=crash|end` a run ended by dynamite: the crash, or the end screen.
 #include "content/Content.h"
-#include "content/ride/HudDriveButtons.h"
+#include "content/ride/hud/HudDriveButtons.h"
 #include "engine/app/GameWindow.h"
 #include "engine/core/Current.h"
 #include "engine/core/FrameHost.h"

@@ -2,10 +2,10 @@
 
 #include "content/boot/BootScene.h"
 #include "content/menu/MenuScene.h"
-#include "content/ride/CoreCrashShow.h"
-#include "content/ride/CoreCrashView.h"
-#include "content/ride/CoreRideVoice.h"
 #include "content/ride/RideScene.h"
+#include "content/ride/bikes/CoreCrashShow.h"
+#include "content/ride/bikes/CoreRideVoice.h"
+#include "content/ride/cameras/CoreCrashView.h"
 #include "content/sandbox/SandboxScene.h"
 #include "content/sounds/SoundPresets.h"
 #include "engine/core/ClassInfo.h"

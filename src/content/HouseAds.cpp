@@ -1,7 +1,7 @@
 #include "content/HouseAds.h"
 
 #include "content/menu/ShopStage.h"
-#include "content/ride/CoreBikes.h"
+#include "content/ride/bikes/CoreBikes.h"
 #include "engine/core/FrameHost.h"
 #include "engine/render/ModelPicture.h"
 #include "game/offers/RewardVideoPanel.h"

@@ -10,7 +10,7 @@
 #include "content/menu/MenuSceneContext.h"
 #include "content/menu/MenuStyle.h"
 #include "content/menu/ShopStage.h"
-#include "content/ride/CoreBikes.h"
+#include "content/ride/bikes/CoreBikes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

@@ -1,5 +1,5 @@
-#include "content/ride/CoreBikes.h"
 #include "content/ride/RideScene.h"
+#include "content/ride/bikes/CoreBikes.h"
 
 #include "content/AdBringUp.h"
 #include "engine/core/GameObject.h"

@@ -1,7 +1,7 @@
 // The real ride scene in headset mode and in normal mode: which set is up, the gaze, riding by
 // head pose, and the switch to the normal canvas for the pause menu and back.
 
-#include "content/CoreRideTestSupport.h"
+#include "content/ride/CoreRideTestSupport.h"
 #include "content/ride/RideScene.h"
 #include "engine/render/Camera.h"
 #include "engine/scenes/SceneDirector.h"
