@@ -1,5 +1,6 @@
 #include "content/HouseAds.h"
 
+#include "content/Palette.h"
 #include "content/menu/ShopStage.h"
 #include "content/ride/bikes/CoreBikes.h"
 #include "engine/core/FrameHost.h"
@@ -31,14 +32,13 @@ constexpr int kHeight = 220;
 // The ride's look: sky blue, asphalt, lane-marking yellow; the shop's nitrous blue and magnet red.
 constexpr vec4 kSkyTop{0.30f, 0.55f, 0.90f, 1.0f};
 constexpr vec4 kSkyLow{0.72f, 0.84f, 0.96f, 1.0f};
-constexpr vec4 kAsphalt{0.22f, 0.23f, 0.26f, 1.0f};
-constexpr vec4 kLane{1.0f, 0.82f, 0.15f, 1.0f};
+constexpr vec4 kAsphalt = palette::kAsphalt;
 constexpr vec4 kCard{0.13f, 0.15f, 0.19f, 1.0f};
 constexpr vec4 kNitroCard{0.08f, 0.16f, 0.32f, 1.0f};
 constexpr vec4 kMagnetCard{0.30f, 0.09f, 0.08f, 1.0f};
 constexpr vec4 kGoldCard{0.28f, 0.21f, 0.05f, 1.0f};
 constexpr vec4 kHeadsetCard{0.14f, 0.10f, 0.26f, 1.0f};
-constexpr vec4 kYellow{1.0f, 0.82f, 0.15f, 1.0f};
+constexpr vec4 kYellow = palette::kLaneYellow;
 constexpr vec4 kCyan{0.45f, 0.85f, 1.0f, 1.0f};
 
 // A picture being put together, rows bottom-up like textures.
@@ -56,7 +56,7 @@ class Canvas {
                 vec4 c = y < kHeight * 3 / 10 ? kAsphalt : glm::mix(kSkyLow, kSkyTop, t);
                 const bool lane =
                     y >= kHeight * 14 / 100 && y < kHeight * 16 / 100 && (x / 44) % 2 == 0;
-                at(x, y) = lane ? kLane : c;
+                at(x, y) = lane ? kYellow : c;
             }
         }
     }

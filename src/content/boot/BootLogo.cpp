@@ -1,5 +1,7 @@
 #include "content/boot/BootLogo.h"
 
+#include "content/Palette.h"
+
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -48,7 +50,7 @@ vec4 emblemAt(vec2 p, float aa) {
     constexpr vec4 kGround{0.12f, 0.16f, 0.14f, 1};
     constexpr vec4 kRoad{0.25f, 0.26f, 0.30f, 1};
     constexpr vec4 kLine{1.0f, 0.85f, 0.2f, 1};
-    constexpr vec4 kRing{1.0f, 0.82f, 0.15f, 1};
+    constexpr vec4 kRing = palette::kLaneYellow;
     constexpr vec4 kInk{0.05f, 0.06f, 0.09f, 1};
     constexpr float kHorizon = -0.02f;
 

@@ -50,20 +50,6 @@ eng::GameObject& logo(eng::FrameHost& host, eng::GameObject& canvas) {
     return group;
 }
 
-// A slider drawn as a bar: a dark track with a yellow fill growing from the left.
-eng::Slider& bar(eng::FrameHost& host, const char* name, eng::GameObject& parent, glm::vec2 size,
-                 glm::vec2 position) {
-    auto& track = panel(host, name, parent, {0.5f, 0.5f}, size, position, kPanel);
-    auto& fill = fullScreen(host, "Fill", track);
-    auto& fillRect = *fill.getComponent<eng::UiRect>();
-    fillRect.sizeDelta = {-8, -8};
-    fill.addComponent<eng::Image>().color = kYellow;
-    auto& slider = track.addComponent<eng::Slider>();
-    slider.fillRect = &fillRect;
-    slider.interactable = false;
-    return slider;
-}
-
 // Shows the consent object's caption only while the consent step is waiting.
 class ConsentCaption : public eng::Component {
   public:
@@ -119,7 +105,7 @@ void buildBootScene(eng::SceneBuild& build) {
         auto& splash = element(host, "Splash", canvas, {0.5f, 0.0f}, {700, 120}, {0, 120});
         auto& loading = splash.addComponent<game::LoadingSplash>();
         loading.loadscene = "MainMenu";
-        loading.slider = &bar(host, "LoadingBar", splash, {640, 28}, {0, 22});
+        loading.slider = &loadingBar(host, "LoadingBar", splash, {640, 28}, {0, 22});
         loading.progresstxt =
             &label(host, "progresstxt", splash, {0.5f, 0.5f}, {300, 44}, {0, -26}, "00%", 30);
         splash.setActive(false);

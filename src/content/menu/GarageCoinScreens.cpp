@@ -32,7 +32,7 @@ eng::GameObject& buildCoinPacks(eng::FrameHost& host, eng::GameObject& garage) {
                   kGreyText);
     }
     stageButton(host, "BACK", root, {-3.4f, -2.85f, 0}, {2.0f, 0.8f},
-                buttonPicture({0.4f, 0.43f, 0.5f, 1}, false), "BACK");
+                buttonPicture(kButtonGrey, false), "BACK");
     root.setActive(false);
     return root;
 }
@@ -55,9 +55,9 @@ eng::GameObject& buildPromotion(eng::FrameHost& host, eng::GameObject& garage,
               0.26f, kSoftText);
     stagePicture(host, "PromotionCoins", root, {1.0f, -0.05f, 0}, {0.9f, 0.9f}, coinPicture(3));
     stageButton(host, "Download", root, {1.0f, -1.2f, 0}, {3.2f, 0.95f},
-                buttonPicture({0.2f, 0.68f, 0.3f, 1}, false), "DOWNLOAD");
+                buttonPicture(kButtonGreen, false), "DOWNLOAD");
     stageButton(host, "BACK", root, {-3.4f, -2.85f, 0}, {2.0f, 0.8f},
-                buttonPicture({0.4f, 0.43f, 0.5f, 1}, false), "BACK");
+                buttonPicture(kButtonGrey, false), "BACK");
     root.setActive(false);
     return root;
 }

@@ -1,5 +1,6 @@
 #include "content/menu/MenuFocus.h"
 
+#include "content/menu/MenuStyle.h"
 #include "engine/core/FrameHost.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -27,7 +28,6 @@ FocusFrame& FocusFrame::create(eng::FrameHost& host, eng::GameObject& home) {
     auto& f = keeper.addComponent<FocusFrame>();
     auto& frame = host.createObject("FocusFrame", &home);
     frame.addComponent<eng::UiRect>().stretch(-6);
-    constexpr glm::vec4 kFrame{1.0f, 0.82f, 0.15f, 1.0f};
     constexpr float kBar = 4;
     struct Side {
         glm::vec2 min, max, size, position;
@@ -44,7 +44,7 @@ FocusFrame& FocusFrame::create(eng::FrameHost& host, eng::GameObject& home) {
         r.sizeDelta = side.size;
         r.anchoredPosition = side.position;
         auto& image = bar.addComponent<eng::Image>();
-        image.color = kFrame;
+        image.color = kYellow;
         image.raycastTarget = false;
     }
     frame.setActive(false);

@@ -37,7 +37,6 @@ using namespace content::menu;
 using glm::vec2;
 using glm::vec4;
 
-constexpr vec4 kRoad{0.22f, 0.23f, 0.26f, 1.0f};
 constexpr vec4 kShade{0.02f, 0.03f, 0.05f, 0.78f};
 constexpr vec4 kBlue{0.18f, 0.42f, 0.85f, 1.0f};
 constexpr vec4 kCard{0.16f, 0.19f, 0.26f, 1.0f};
@@ -258,14 +257,7 @@ eng::GameObject& buildLoadingPanel(MenuSceneContext& ctx, const char* name, cons
     backdrop(host, "LoadingBackdrop", p);
     label(host, "LoadingTitle", p, {0.5f, 0.5f}, {900, 100}, {0, 90}, "LOADING", 72);
     label(host, "LoadingLine", p, {0.5f, 0.5f}, {900, 44}, {0, 20}, line, 28, kYellow, false);
-    auto& track = panel(host, "loadingSlider", p, {0.5f, 0.5f}, {640, 30}, {0, -60}, kPanel);
-    auto& fill = fullScreen(host, "Fill", track);
-    auto& fillRect = *fill.getComponent<eng::UiRect>();
-    fillRect.sizeDelta = {-8, -8};
-    fill.addComponent<eng::Image>().color = kYellow;
-    auto& slider = track.addComponent<eng::Slider>();
-    slider.fillRect = &fillRect;
-    slider.interactable = false;
+    auto& slider = loadingBar(host, "loadingSlider", p, {640, 30}, {0, -60});
     p.addComponent<game::LoadingSpin>().loadingSlider = &slider;
     p.setActive(false);
     return p;

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
 
 namespace content::menu {
@@ -51,6 +52,19 @@ eng::Button& button(eng::FrameHost& host, const char* name, eng::GameObject& par
     label(host, "Caption", o, {0.5f, 0.5f}, {size.x - 12, size.y - 8}, {0, 0}, std::move(caption),
           fontSize);
     return b;
+}
+
+eng::Slider& loadingBar(eng::FrameHost& host, const char* name, eng::GameObject& parent,
+                        glm::vec2 size, glm::vec2 position) {
+    auto& track = panel(host, name, parent, {0.5f, 0.5f}, size, position, kPanel);
+    auto& fill = fullScreen(host, "Fill", track);
+    auto& fillRect = *fill.getComponent<eng::UiRect>();
+    fillRect.sizeDelta = {-8, -8};
+    fill.addComponent<eng::Image>().color = kYellow;
+    auto& slider = track.addComponent<eng::Slider>();
+    slider.fillRect = &fillRect;
+    slider.interactable = false;
+    return slider;
 }
 
 }  // namespace content::menu

@@ -2,6 +2,7 @@
 // that the shop finds by casting rays through the pointer; each has a released and a pressed
 // picture painted in code.
 
+#include "content/Palette.h"
 #include "content/menu/MenuSceneContext.h"
 #include "content/menu/ShopScreenGate.h"
 #include "content/menu/ShopStage.h"
@@ -26,9 +27,7 @@ namespace {
 constexpr glm::vec3 kShopOrigin{-3000.0f, 0.0f, 0.0f};
 constexpr glm::vec4 kNitroBlue{0.18f, 0.48f, 0.92f, 1.0f};
 constexpr glm::vec4 kMagnetRed{0.85f, 0.22f, 0.18f, 1.0f};
-constexpr glm::vec4 kButtonGreen{0.2f, 0.68f, 0.3f, 1.0f};
-constexpr glm::vec4 kButtonGrey{0.4f, 0.43f, 0.5f, 1.0f};
-constexpr glm::vec4 kGold{1.0f, 0.82f, 0.2f, 1.0f};
+constexpr glm::vec4 kGold = palette::kCoinGold;
 constexpr glm::vec4 kSoft{0.78f, 0.82f, 0.9f, 1.0f};
 
 constexpr glm::vec4 kWarning{1.0f, 0.42f, 0.36f, 1.0f};

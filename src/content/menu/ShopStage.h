@@ -22,6 +22,10 @@ class TextMesh3D;
 
 namespace content::menu {
 
+// The faces of the stages' buttons: going on (buy, download) and going back.
+inline constexpr glm::vec4 kButtonGreen{0.2f, 0.68f, 0.3f, 1.0f};
+inline constexpr glm::vec4 kButtonGrey{0.4f, 0.43f, 0.5f, 1.0f};
+
 // A stage: its root (placed far from everything else) and its camera, which looks along +Z at
 // the stage's plane z = 0 from 10 units away and sees about ±4.8 by ±3.6 units on a 4:3 window.
 struct ShopStage {

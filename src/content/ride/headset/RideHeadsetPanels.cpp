@@ -84,8 +84,7 @@ eng::GameObject& buildHeadsetRunOver(HeadsetBuilder& ui, eng::HeadsetRig& rig,
                                false, &vrUI)
                      .gameObject();
     {
-        auto& box = ui.panel("vrFailBox", fail, {0.5f, 0.5f}, {560.0f, 380.0f}, {0.0f, 0.0f},
-                             {0.05f, 0.07f, 0.10f, 0.88f});
+        auto& box = ui.panel("vrFailBox", fail, {0.5f, 0.5f}, {560.0f, 380.0f}, {0.0f, 0.0f}, kBox);
         ui.label("vrFailTitle", box, {0.5f, 1.0f}, {520.0f, 70.0f}, {0.0f, -20.0f}, "RUN OVER",
                  56.0f, kGold);
         ui.label("vrFailScoreCaption", box, {0.5f, 1.0f}, {520.0f, 30.0f}, {0.0f, -96.0f}, "SCORE",
@@ -111,8 +110,8 @@ eng::GameObject& buildHeadsetLevelUp(HeadsetBuilder& ui, eng::HeadsetRig& rig,
                                   kUnitsPerMetre, false, &vrUI)
                         .gameObject();
     {
-        auto& box = ui.panel("vrLevelUpBox", levelUp, {0.5f, 0.5f}, {560.0f, 220.0f}, {0.0f, 0.0f},
-                             {0.05f, 0.07f, 0.10f, 0.88f});
+        auto& box =
+            ui.panel("vrLevelUpBox", levelUp, {0.5f, 0.5f}, {560.0f, 220.0f}, {0.0f, 0.0f}, kBox);
         ui.label("vrLevelUpTitle", box, {0.5f, 0.5f}, {520.0f, 80.0f}, {0.0f, 30.0f}, "LEVEL UP",
                  60.0f, kGold);
         ui.label("vrLevelUpHint", box, {0.5f, 0.5f}, {520.0f, 40.0f}, {0.0f, -50.0f},

@@ -3,6 +3,7 @@
 // colours and widgets, and one builder a canvas (RideHeadsetPanels.cpp). RideHeadset.cpp calls
 // them in a fixed order, so the objects, their names and their order of creation stay put.
 
+#include "content/Palette.h"
 #include "content/ride/hud/HudWidgets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HeadsetRig.h"
@@ -26,14 +27,18 @@ namespace content::headset {
 using glm::vec2;
 using glm::vec4;
 
-inline constexpr vec4 kPanel{0.05f, 0.07f, 0.10f, 0.72f};
-inline constexpr vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr vec4 kCaption{0.75f, 0.82f, 0.90f, 1.0f};
+// The headset canvases' colours: the ride's, with panels a little more solid against the
+// world behind them, and gauges and buttons of their own.
+inline constexpr vec4 kPanel = palette::withAlpha(palette::kRideInk, 0.72f);
+// The boxes of the run-over and level-up panels.
+inline constexpr vec4 kBox = palette::withAlpha(palette::kRideInk, 0.88f);
+inline constexpr vec4 kText = palette::kWhite;
+inline constexpr vec4 kCaption = palette::kRideCaption;
 inline constexpr vec4 kButton{0.16f, 0.45f, 0.85f, 0.95f};
 inline constexpr vec4 kTrack{0.0f, 0.0f, 0.0f, 0.55f};
 inline constexpr vec4 kFuel{0.95f, 0.70f, 0.20f, 1.0f};
 inline constexpr vec4 kNitro{0.30f, 0.75f, 1.0f, 1.0f};
-inline constexpr vec4 kGold{1.0f, 0.82f, 0.20f, 1.0f};
+inline constexpr vec4 kGold = palette::kCoinGold;
 
 // The headset cameras' vertical field of view, degrees.
 inline constexpr float kHeadsetFov = 80.0f;

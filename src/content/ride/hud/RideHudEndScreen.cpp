@@ -28,9 +28,8 @@ eng::GameObject& buildEndScreen(eng::FrameHost& host, HudBuilder& ui, eng::GameO
     tally.autoCountDelay = 0.4f;
     tally.autoShowButtons = true;
     {
-        constexpr vec4 kGold{1.0f, 0.82f, 0.20f, 1.0f};
         auto& box = ui.panel("gameEndBox", end, {0.5f, 0.5f}, {640.0f, 560.0f}, {0.0f, 0.0f},
-                             {0.05f, 0.07f, 0.10f, 0.95f})
+                             palette::withAlpha(palette::kRideInk, 0.95f))
                         .gameObject();
         ui.label("gameEndTitle", box, {0.5f, 1.0f}, {600.0f, 60.0f}, {0.0f, -14.0f}, "RUN OVER",
                  42.0f, kText, true);

@@ -10,6 +10,7 @@
 // RideHud.cpp calls them in a fixed order: the objects they make, their names and their order
 // of creation are what scripts and replays meet.
 
+#include "content/Palette.h"
 #include "content/ride/RideScene.h"
 #include "content/ride/hud/HudWidgets.h"
 
@@ -29,11 +30,12 @@ class HudDriveButtons;
 namespace content::ridehud {
 
 // The HUD's colours.
-inline constexpr glm::vec4 kPanel{0.05f, 0.07f, 0.10f, 0.62f};
+inline constexpr glm::vec4 kPanel = palette::withAlpha(palette::kRideInk, 0.62f);
 // The pause menus' boxes: solid, so the read-outs behind them do not show through their text.
-inline constexpr glm::vec4 kMenuBox{0.05f, 0.07f, 0.10f, 1.0f};
-inline constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr glm::vec4 kCaption{0.75f, 0.82f, 0.90f, 1.0f};
+inline constexpr glm::vec4 kMenuBox = palette::kRideInk;
+inline constexpr glm::vec4 kText = palette::kWhite;
+inline constexpr glm::vec4 kCaption = palette::kRideCaption;
+inline constexpr glm::vec4 kGold = palette::kCoinGold;
 inline constexpr glm::vec4 kFuel{1.0f, 0.62f, 0.10f, 1.0f};
 inline constexpr glm::vec4 kNitro{0.25f, 0.75f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kTrack{1.0f, 1.0f, 1.0f, 0.15f};
