@@ -1,11 +1,12 @@
 #pragma once
 // The ride scene "highWayGameplay" (build index 2). Its builder is split by concern, each part in
 // its own file, so that the road and traffic, the HUD and the cameras can be tuned apart:
-//   RideCore.cpp     the run director, the bike templates, light, sky and fog, the sound
-//                    controller, the banner controller and the ad manager bring-up
-//   RideWorld.cpp    the road, scenery, traffic, pickups, coins, dynamite and fuel templates
-//   RideHud.cpp      the HUD canvas, drive buttons, pause menu, end screen objects
-//   RideCameras.cpp  the follow camera views and the first-person camera
+//   RideCore.cpp             the run director, the bike templates, light, sky and fog, the sound
+//                            controller, the banner controller and the ad manager bring-up
+//   world/RideWorld.cpp      the road, scenery, traffic, pickups, coins, dynamite and fuel
+//   templates hud/RideHud.cpp          the HUD canvas, drive buttons, pause menu, end screen
+//   objects cameras/RideCameras.cpp  the follow camera views and the first-person camera
+//   headset/RideHeadset.cpp  headset mode's rig, canvases and switch
 // The parts run in that order and share what they make through RideSceneContext.
 
 #include "engine/core/FrameHost.h"
@@ -42,7 +43,7 @@ void buildRideCore(RideSceneContext& ctx);
 void buildRideWorld(RideSceneContext& ctx);
 void buildRideHud(RideSceneContext& ctx);
 void buildRideCameras(RideSceneContext& ctx);
-// Headset mode's rig, canvases and switch (RideHeadset.cpp), after the parts above.
+// Headset mode's rig, canvases and switch, after the parts above.
 void buildRideHeadset(RideSceneContext& ctx);
 
 // The builder registered with the scene director.
