@@ -41,7 +41,11 @@ set(cases
   "game_autopilot  game/ride/GamePlayController.h            allowed"
   # The content stands on everything below it.
   "content         engine/app/App.h                          allowed"
-  "content         game/autopilot/Autopilot.h                allowed")
+  "content         game/autopilot/Autopilot.h                allowed"
+  # The ride content's folders are the content's own: the game's headset switch never sees them.
+  "game_vr         content/ride/headset/HeadsetSeat.h        forbidden"
+  "content         content/ride/headset/HeadsetSeat.h        allowed"
+  "content         content/Palette.h                         allowed")
 
 foreach(var COMPILER VIEWS SOURCE WORK)
   if(NOT DEFINED ${var})
