@@ -9,8 +9,8 @@
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/SoakMonitor.h"
 #include "game/cameras/BikeCamera.h"
+#include "game/garage/BIKESelection.h"
 #include "game/hud/EndScoreDisplayer.h"
-#include "game/progress/BIKESelection.h"
 #include "game/progress/TotalCoins.h"
 
 #include <memory>

@@ -12,9 +12,9 @@
 #include "engine/ui/Label.h"
 #include "game/boot/GDPRScript.h"
 #include "game/boot/flowManager.h"
+#include "game/garage/BIKESelection.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/levelSelection.h"
-#include "game/progress/BIKESelection.h"
 #include "game/progress/TotalCoins.h"
 #include "game/ride/RideClasses.h"
 

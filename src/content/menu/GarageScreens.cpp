@@ -15,10 +15,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
 #include "game/audio/SoundController.h"
+#include "game/garage/BIKESelection.h"
+#include "game/garage/BikeSelectionPanel.h"
 #include "game/garage/BikesSelectionTransition.h"
 #include "game/offers/AttentionPulse.h"
-#include "game/progress/BIKESelection.h"
-#include "game/progress/BikeSelectionPanel.h"
 #include "game/progress/ProgressKeys.h"
 #include "game/progress/ProgressStore.h"
 

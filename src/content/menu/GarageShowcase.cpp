@@ -11,7 +11,7 @@
 #include "game/garage/BikeMove.h"
 #include "game/garage/BikeStore.h"
 #include "game/garage/WheleRotation.h"
-#include "game/progress/BIKESelection.h"
+#include "game/garage/BIKESelection.h"
 
 #include <memory>
 

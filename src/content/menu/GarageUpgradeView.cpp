@@ -6,8 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/progress/BIKESelection.h"
-#include "game/progress/BikeSelectionPanel.h"
+#include "game/garage/BIKESelection.h"
+#include "game/garage/BikeSelectionPanel.h"
 
 #include <string>
 #include <string_view>

@@ -21,9 +21,9 @@
 #include "game/ads/AdsManagerAdmob.h"
 #include "game/audio/SoundController.h"
 #include "game/boot/LoadingSpin.h"
+#include "game/garage/BIKESelection.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/levelSelection.h"
-#include "game/progress/BIKESelection.h"
 #include "game/progress/ProgressKeys.h"
 #include "game/progress/TotalCoins.h"
 

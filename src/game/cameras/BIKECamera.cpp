@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
 #include "engine/math/Rotation.h"
-#include "game/progress/BIKESelection.h"
+#include "game/garage/BIKESelection.h"
 #include "game/ride/GamePlayController.h"
 
 namespace game {

@@ -13,7 +13,7 @@
 #include "engine/scenes/SceneDirector.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Label.h"
-#include "game/progress/BIKESelection.h"
+#include "game/garage/BIKESelection.h"
 #include "game/progress/ProgressKeys.h"
 #include "game/ride/playerBIKEControl.h"
 

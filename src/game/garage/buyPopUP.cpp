@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Label.h"
-#include "game/progress/BIKESelection.h"
+#include "game/garage/BIKESelection.h"
 #include "game/progress/ProgressKeys.h"
 #include "game/progress/ProgressStore.h"
 #include "game/progress/TotalCoins.h"

@@ -3,7 +3,7 @@
 #include "engine/core/FrameHost.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "game/progress/BIKESelection.h"
+#include "game/garage/BIKESelection.h"
 #include "game/shop/PointerRay.h"
 
 #include <string>

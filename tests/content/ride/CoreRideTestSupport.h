@@ -18,9 +18,9 @@
 #include "game/audio/SoundController.h"
 #include "game/cameras/BIKECamera.h"
 #include "game/cameras/CameraModes.h"
+#include "game/garage/BIKESelection.h"
 #include "game/hud/UIControl.h"
 #include "game/hud/btnRace.h"
-#include "game/progress/BIKESelection.h"
 #include "game/ride/GamePlayController.h"
 #include "game/ride/playerBIKEControl.h"
 

@@ -10,7 +10,7 @@
 #include "engine/tween/Tweener.h"
 #include "game/cameras/BIKECamera.h"
 #include "game/cameras/CameraModes.h"
-#include "game/progress/BIKESelection.h"
+#include "game/garage/BIKESelection.h"
 #include "game/ride/GamePlayController.h"
 
 namespace game::test {

@@ -5,7 +5,7 @@
 #include "engine/core/Current.h"
 #include "engine/core/FrameHost.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/progress/BIKESelection.h"
+#include "game/garage/BIKESelection.h"
 #include "game/progress/TotalCoins.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "ShopTestSupport.h"
 
 #include "engine/services/ServicesTestSupport.h"
-#include "game/progress/BIKESelection.h"
+#include "game/garage/BIKESelection.h"
 #include "game/shop/InappPurchases.h"
 #include "game/shop/freeCoinsADpromotion.h"
 

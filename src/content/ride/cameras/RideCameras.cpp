@@ -21,7 +21,7 @@
 #include "game/cameras/BIKECamera.h"
 #include "game/cameras/BikeCamera.h"
 #include "game/cameras/CameraModes.h"
-#include "game/progress/BIKESelection.h"
+#include "game/garage/BIKESelection.h"
 #include "game/ride/GamePlayController.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "game/progress/BikeSelectionPanel.h"
+#include "game/garage/BikeSelectionPanel.h"
 
-#include "ProgressTestSupport.h"
 #include "game/progress/ArrayPrefs.h"
+#include "game/progress/ProgressTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "game/progress/BikeSelectionPanel.h"
+#include "game/garage/BikeSelectionPanel.h"
 
 #include "engine/core/Log.h"
+#include "game/garage/BIKESelection.h"
 #include "game/progress/ArrayPrefs.h"
-#include "game/progress/BIKESelection.h"
 #include "game/progress/ProgressKeys.h"
 
 #include <string>

@@ -61,8 +61,7 @@ class BIKESelection : public eng::Component {
     // The selected bike, 0..5; 0 at process start and kept across scene loads.
     static int BIKEIndex;
     // The price of the bike the player asked to buy, set before the purchase popup opens; the
-    // popup (game/garage/buyPopUP) reads and charges it as its BIKECost. The garage stands on
-    // progress, so the screen publishes the price here rather than reaching into the popup.
+    // popup (buyPopUP) reads and charges it as its BIKECost.
     static int purchaseCost;
     std::vector<eng::Ref<eng::GameObject>> BIKEMeshObjs;  // one display object per bike
     eng::Ref<eng::Label> BikeSpeedText;
