@@ -1,7 +1,7 @@
 // The end-of-run tally on a bare screen: labels, coin credit, best score, the count-up while
 // time stands still, the button slides and the picture button.
 
-#include "CameraScene.h"
+#include "game/cameras/CameraScene.h"
 
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRect.h"
