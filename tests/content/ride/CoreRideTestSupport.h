@@ -23,6 +23,7 @@
 #include "game/hud/btnRace.h"
 #include "game/ride/GamePlayController.h"
 #include "game/ride/playerBIKEControl.h"
+#include "support/HostFixture.h"
 
 #include <memory>
 #include <stdexcept>
@@ -78,12 +79,7 @@ class CoreRideHost {
     CoreRideHost(const CoreRideHost&) = delete;
     CoreRideHost& operator=(const CoreRideHost&) = delete;
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            input.beginFrame(kFrame);
-            host.runFrame(kFrame);
-        }
-    }
+    void frames(int n) { eng::test::runFrames(host, input, n, kFrame); }
 
     // A bike made from its template, standing at the origin.
     eng::GameObject& bike(int index) { return host.instantiate(CoreBikes::bikeTemplate(index)); }

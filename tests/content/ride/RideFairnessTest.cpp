@@ -22,6 +22,7 @@
 #include "game/ride/JustOneHeavyVechileOnScene.h"
 #include "game/ride/playerBIKEControl.h"
 #include "game/ride/trafficCar.h"
+#include "support/HostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -74,12 +75,7 @@ class LoadedRide {
     LoadedRide(const LoadedRide&) = delete;
     LoadedRide& operator=(const LoadedRide&) = delete;
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            input.beginFrame(kFrame);
-            host.runFrame(kFrame);
-        }
-    }
+    void frames(int n) { eng::test::runFrames(host, input, n, kFrame); }
     eng::GameObject* bike() const { return director ? director->playerObj.get() : nullptr; }
 };
 

@@ -1,4 +1,4 @@
-#include "HostFixture.h"
+#include "CoreTestSupport.h"
 
 using namespace eng;
 using namespace eng::test;

@@ -1,4 +1,4 @@
-#include "HostFixture.h"
+#include "CoreTestSupport.h"
 
 #include "engine/core/Event.h"
 

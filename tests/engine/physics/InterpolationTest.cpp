@@ -2,6 +2,7 @@
 // amount every frame however the 0.02 s steps fall into the frames, a teleport carries the
 // picture with it, and game code (and the simulation) never sees the drawn pose.
 #include "PhysicsFixture.h"
+#include "support/HostFixture.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -39,10 +40,7 @@ struct Interpolation : PhysicsTest {
             track.rotations.push_back(o.transform().rotation());
         };
     }
-    void frames(int n, double dt) {
-        for (int i = 0; i < n; ++i)
-            host.runFrame(dt);
-    }
+    void frames(int n, double dt) { eng::test::runFrames(host, n, dt); }
     GameObject& rider(bool interpolate, glm::vec3 velocity = {0, 0, 30}) {
         auto& o = box("rider", {0, 0, 0});
         auto& rb = body(o);

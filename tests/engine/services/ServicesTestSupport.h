@@ -5,6 +5,7 @@
 #include "engine/core/FrameHost.h"
 #include "engine/core/Log.h"
 #include "engine/services/ServiceClock.h"
+#include "support/HostFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -79,10 +80,7 @@ class ScratchDir {
 struct ServiceTest : ::testing::Test {
     FrameHost host{3};
     ServiceClock clock{host};
-    void frames(int n, double dt = 0.25) {
-        for (int i = 0; i < n; ++i)
-            host.runFrame(dt);
-    }
+    void frames(int n, double dt = 0.25) { eng::test::runFrames(host, n, dt); }
     // Runs frames until `seconds` of real time have passed.
     void run(double seconds) { frames(static_cast<int>(seconds / 0.25 + 0.5)); }
 };

@@ -3,6 +3,7 @@
 
 #include "engine/core/FrameHost.h"
 #include "engine/tween/Tweener.h"
+#include "support/HostFixture.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -49,10 +50,7 @@ struct TweenTest : ::testing::Test {
     FrameHost host{7};
     Tweener tweener{host};
 
-    void frames(int n, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i)
-            host.runFrame(dt);
-    }
+    void frames(int n, double dt = 1.0 / 60.0) { eng::test::runFrames(host, n, dt); }
     GameObject& object(std::string name = "O", glm::vec3 position = glm::vec3(0.0f)) {
         auto& o = host.createObject(std::move(name));
         o.transform().setPosition(position);

@@ -15,6 +15,7 @@
 #include "engine/ui/HeadsetRig.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
+#include "support/HostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -62,12 +63,7 @@ class Headset : public testing::Test {
         input.scriptHead(yaw, pitch);
         host.runFrame(kFrame);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            input.beginFrame(kFrame);
-            host.runFrame(kFrame);
-        }
-    }
+    void frames(int n) { eng::test::runFrames(host, input, n, kFrame); }
 };
 
 TEST_F(Headset, TwoEyesSideBySideAnEyeDistanceApart) {

@@ -13,6 +13,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/ads/AdsManagerAdmob.h"
 #include "game/ads/BannerConroller.h"
+#include "support/HostFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -49,10 +50,7 @@ struct AdsTest : ::testing::Test {
     }
     ~AdsTest() override { eng::Services::install(nullptr); }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            host.runFrame(kFrame);
-    }
+    void frames(int n) { eng::test::runFrames(host, n, kFrame); }
     // Runs frames for `seconds` of real time.
     void run(double seconds) { frames(static_cast<int>(seconds / kFrame + 0.5)); }
     double now() const { return host.clock().unscaledTime; }

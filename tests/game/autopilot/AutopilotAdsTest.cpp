@@ -19,6 +19,7 @@
 #include "game/ride/GamePlayController.h"
 #include "game/ride/JustOneHeavyVechileOnScene.h"
 #include "game/ride/playerBIKEControl.h"
+#include "support/HostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +83,7 @@ class PilotedGame {
     // Runs frames until `done` holds or `limit` real seconds have passed; true if it held.
     template <class F>
     bool runUntil(F done, double limit) {
-        for (int i = 0; i < static_cast<int>(limit / kFrame) && !done(); ++i)
-            frame();
-        return done();
+        return eng::test::runUntil(done, limit, kFrame, [this] { frame(); });
     }
 };
 

@@ -3,9 +3,10 @@
 // hand-over with it, waits for "Resume"), but a hand-over that is stuck while the game runs is
 // still reported.
 
-#include "../ride/RideScene.h"
 #include "game/autopilot/SoakMonitor.h"
 #include "game/hud/EndScoreDisplayer.h"
+#include "game/ride/RideScene.h"
+#include "support/HostFixture.h"
 
 using namespace game;
 using namespace game::test;
@@ -37,9 +38,7 @@ struct WatchedRun {
     void run(double seconds) { frames(static_cast<int>(seconds / RideScene::kFrame + 0.5)); }
     template <class F>
     bool runUntil(F done, double limit) {
-        for (int i = 0; i < static_cast<int>(limit / RideScene::kFrame) && !done(); ++i)
-            frames(1);
-        return done();
+        return eng::test::runUntil(done, limit, RideScene::kFrame, [this] { frames(1); });
     }
     // Empties the tank; true once the run is over and its hand-over is due.
     bool endRun() {
@@ -66,8 +65,7 @@ struct WatchedRun {
 
 TEST(SoakMonitorHandOff, APauseHoldsTheDeadlineAndResumingReachesTheEndScreen) {
     WatchedRun r;
-    ASSERT_TRUE(r.pauseAsTheRunEnds())
-        << "the pause did not stop time during the hand-over";
+    ASSERT_TRUE(r.pauseAsTheRunEnds()) << "the pause did not stop time during the hand-over";
 
     // Paused longer than the deadline: the hand-over waits, and that is no fault.
     r.run(SoakMonitor::kHandOffLimit + 30.0);

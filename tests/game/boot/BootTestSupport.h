@@ -23,6 +23,7 @@
 #include "game/boot/LoadingSplash.h"
 #include "game/boot/flowManager.h"
 #include "game/progress/ProgressKeys.h"
+#include "support/HostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -81,21 +82,12 @@ class BootHost {
     eng::ScriptedAdNetwork& ads() { return *services->scripted().ads; }
 
     void boot() { scenes->loadImmediately("boot"); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            input.beginFrame(kFrame);
-            host.runFrame(kFrame);
-        }
-    }
+    void frames(int n) { eng::test::runFrames(host, input, n, kFrame); }
     void run(double seconds) { frames(static_cast<int>(seconds / kFrame + 0.5)); }
     // Runs frames until `done` holds or `seconds` have passed; true when it held.
     template <class F>
     bool runUntil(F done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (done()) return true;
-            frames(1);
-        }
-        return done();
+        return eng::test::runUntil(done, seconds, kFrame, [this] { frames(1); });
     }
 
     // Objects of the boot scene (null once the scene is gone).

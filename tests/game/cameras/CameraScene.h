@@ -12,6 +12,7 @@
 #include "game/cameras/CameraModes.h"
 #include "game/garage/BIKESelection.h"
 #include "game/ride/GamePlayController.h"
+#include "support/HostFixture.h"
 
 namespace game::test {
 
@@ -47,12 +48,7 @@ class CameraScene {
         BIKESelection::BIKEIndex = 0;
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            input.beginFrame(kFrame);
-            host.runFrame(kFrame);
-        }
-    }
+    void frames(int n) { eng::test::runFrames(host, input, n, kFrame); }
     void run(double seconds) { frames(static_cast<int>(seconds / kFrame + 0.5)); }
     // One frame in which the key goes down (and is held from then on).
     void press(const char* name) {

@@ -11,6 +11,7 @@
 #include "game/progress/ArrayPrefs.h"
 #include "game/progress/ProgressKeys.h"
 #include "game/progress/ProgressTestSupport.h"
+#include "support/HostFixture.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -449,10 +450,7 @@ class Showcase : public progresstest::StoreTest {
         o.transform().setPosition(at);
         return o;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            host.runFrame(kFrame);
-    }
+    void frames(int n) { eng::test::runFrames(host, n, kFrame); }
     glm::vec3 at() const { return bike->transform().position(); }
 
     eng::FrameHost host;

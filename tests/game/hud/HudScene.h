@@ -29,6 +29,7 @@
 #include "game/hud/tweens.h"
 #include "game/ride/GamePlayController.h"
 #include "game/ride/playerBIKEControl.h"
+#include "support/HostFixture.h"
 
 #include <memory>
 #include <string>
@@ -136,12 +137,7 @@ class HudScene {
         host.sceneLoaded("highWayGameplay", 2);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            input.beginFrame(kFrame);
-            host.runFrame(kFrame);
-        }
-    }
+    void frames(int n) { eng::test::runFrames(host, input, n, kFrame); }
     void run(double seconds) { frames(static_cast<int>(seconds / kFrame + 0.5)); }
 
     // The window pixel (origin bottom-left) where the camera sees `object`.

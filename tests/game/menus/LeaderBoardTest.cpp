@@ -17,6 +17,7 @@
 #include "game/hud/EndScoreDisplayer.h"
 #include "game/menus/LeaderBoardCounter.h"
 #include "game/ride/GamePlayController.h"
+#include "support/HostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -65,12 +66,7 @@ class Board {
         frames(3);
         return counter;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            input.beginFrame(kFrame);
-            host.runFrame(kFrame);
-        }
-    }
+    void frames(int n) { eng::test::runFrames(host, input, n, kFrame); }
 };
 
 TEST(LeaderBoard, SignsInOncePerRunInTheMenuScene) {

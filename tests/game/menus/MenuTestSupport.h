@@ -25,6 +25,7 @@
 #include "game/menus/MainMenu.h"
 #include "game/menus/levelSelection.h"
 #include "game/progress/ProgressKeys.h"
+#include "support/HostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -149,12 +150,7 @@ class MenuHost {
     void clickMenu(const char* name) { menu->MenuClickGG(child(menu->gameObject(), name)); }
     void clickMode(const char* name) { modes->OnClickGG(child(modes->gameObject(), name)); }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            input.beginFrame(kFrame);
-            host.runFrame(kFrame);
-        }
-    }
+    void frames(int n) { eng::test::runFrames(host, input, n, kFrame); }
     // One frame with the key pressed or released as it begins.
     void key(eng::Key k, bool down) {
         input.beginFrame(kFrame);

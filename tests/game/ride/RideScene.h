@@ -40,6 +40,7 @@
 #include "game/ride/coinControl.h"
 #include "game/ride/playerBIKEControl.h"
 #include "game/vr/vrConfig.h"
+#include "support/HostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -309,22 +310,13 @@ class RideScene {
 
     // ---- running ----
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            input.beginFrame(kFrame);
-            host.runFrame(kFrame);
-        }
-    }
+    void frames(int n) { eng::test::runFrames(host, input, n, kFrame); }
     // Runs frames for `seconds` of real time.
     void run(double seconds) { frames(static_cast<int>(seconds / kFrame + 0.5)); }
     // Runs frames until `done` holds or `limit` real seconds have passed; true if it held.
     template <class F>
     bool runUntil(F done, double limit) {
-        for (int i = 0; i < static_cast<int>(limit / kFrame); ++i) {
-            if (done()) return true;
-            frames(1);
-        }
-        return done();
+        return eng::test::runUntil(done, limit, kFrame, [this] { frames(1); });
     }
 
     // ---- reading ----

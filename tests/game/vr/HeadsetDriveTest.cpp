@@ -8,6 +8,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/HeadsetRig.h"
 #include "game/hud/btnRace.h"
+#include "support/HostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,12 +54,7 @@ class HeadsetRide {
         host.runFrame(kFrame);
         frames(n - 1);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            input.beginFrame(kFrame);
-            host.runFrame(kFrame);
-        }
-    }
+    void frames(int n) { eng::test::runFrames(host, input, n, kFrame); }
 };
 
 struct Pitch {

@@ -13,6 +13,7 @@
 #include "engine/ui/PointerInputModule.h"
 #include "engine/ui/TouchInputModule.h"
 #include "game/vr/vrConfig.h"
+#include "support/HostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -131,10 +132,7 @@ class VrScene {
     // The HUD's calls, by name as the HUD makes them.
     void pause() { config->invoke("setNormalCanvasonPause", 1.0f); }
     void resume() { config->invoke("setNormalCanvasonPause", 0.0f); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            host.runFrame(kFrame);
-    }
+    void frames(int n) { eng::test::runFrames(host, n, kFrame); }
 };
 
 struct Case {

@@ -13,6 +13,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
 #include "game/vr/vrToggle.h"
+#include "support/HostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -76,12 +77,7 @@ class VrToggleMenu {
         input.scriptPointer(p.x, p.y, false);
         host.runFrame(kFrame);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            input.beginFrame(kFrame);
-            host.runFrame(kFrame);
-        }
-    }
+    void frames(int n) { eng::test::runFrames(host, input, n, kFrame); }
     std::optional<int> storedVr() const {
         if (!store.hasKey("VR")) return std::nullopt;
         return store.getInt("VR", -1);

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "support/HostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +43,7 @@ class DriveButtonRig : public ::testing::Test {
     }
     void TearDown() override { eng::Screen::reset(); }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            host.runFrame(kFrame);
-    }
+    void frames(int n) { eng::test::runFrames(host, n, kFrame); }
 
     // Places `twin` (under the button's parent) the way a placement from scratch does and
     // checks the button's local pose against it, bit for bit.

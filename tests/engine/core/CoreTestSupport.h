@@ -2,6 +2,7 @@
 // Shared pieces of the core tests: a component that writes every hook it receives to a log.
 
 #include "engine/core/FrameHost.h"
+#include "support/HostFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -47,10 +48,7 @@ struct HostTest : ::testing::Test {
         hookLog().clear();
         host.clock().fixedDelta = 1.0;  // keep physics steps out of the hook logs
     }
-    void frames(int n, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i)
-            host.runFrame(dt);
-    }
+    void frames(int n, double dt = 1.0 / 60.0) { runFrames(host, n, dt); }
     std::vector<std::string> takeLog() {
         auto l = hookLog();
         hookLog().clear();
