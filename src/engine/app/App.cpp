@@ -163,12 +163,12 @@ int App::openWindow() {
         return 2;
     }
     window_->nextScreenshotNumber = [this] {
-        int n = store_->getInt("number", 0) + 1;
+        int n = store_->getInt(kScreenshotNumberKey, 0) + 1;
         // A replay's store is its own: the viewer's screenshots leave it as recorded.
         if (replaying()) return n;
-        store_->setInt("number", n);
+        store_->setInt(kScreenshotNumberKey, n);
         // The counter changes outside the input, so a replay needs it as a command.
-        recordCommand("store number int " + std::to_string(n));
+        recordCommand(std::string("store ") + kScreenshotNumberKey + " int " + std::to_string(n));
         return n;
     };
     host_->drawCallback = [this] { window_->draw(); };

@@ -116,6 +116,8 @@ class App {
     static constexpr const char* kWindowWidthKey = "window.width";
     static constexpr const char* kWindowHeightKey = "window.height";
     static constexpr const char* kWindowFullscreenKey = "window.fullscreen";
+    // The running number of screenshot file names (int; 0 before the first).
+    static constexpr const char* kScreenshotNumberKey = "number";
     bool remembersWindow() const;
     void rememberWindow();
     void addUiCommands();

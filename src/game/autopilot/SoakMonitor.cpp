@@ -7,6 +7,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/hud/EndScoreDisplayer.h"
 #include "game/hud/UIControl.h"
+#include "game/progress/ProgressKeys.h"
 #include "game/ride/GamePlayController.h"
 
 #include <utility>
@@ -25,8 +26,8 @@ void SoakMonitor::violation(const std::string& what) {
 void SoakMonitor::check(eng::FrameHost& host, eng::SettingsStore& store, eng::Services& services) {
     ++frames;
     gameSeconds += host.clock().scaledDelta;
-    const int balance = store.getInt("TotalCoins", 0);
-    const int best = store.getInt("BestScore", 0);
+    const int balance = store.getInt(game::keys::kTotalCoins, game::keys::kTotalCoinsDefault);
+    const int best = store.getInt(game::keys::kBestScore, game::keys::kBestScoreDefault);
     if (!started_) {
         started_ = true;
         balance_ = balance;

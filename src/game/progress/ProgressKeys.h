@@ -47,9 +47,8 @@ inline constexpr int kConsentDefault = 0;
 // Value reported to the leaderboard (float).
 inline constexpr std::string_view kDriverFame = "DriverFame";
 inline constexpr float kDriverFameDefault = 0.0f;
-// Running number of screenshot file names (int).
-inline constexpr std::string_view kScreenshotNumber = "number";
-inline constexpr int kScreenshotNumberDefault = 0;
+// "number", the running number of screenshot file names, is the app's own key (it takes the
+// screenshots): engine/app/App.h, App::kScreenshotNumberKey.
 
 // "isBIKE" + index + "Purchased": 1 when bike 1..5 is owned (bike 0 always is and has no key).
 inline std::string bikePurchasedKey(int bikeIndex) {
