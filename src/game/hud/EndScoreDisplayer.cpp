@@ -40,8 +40,9 @@ void EndScoreDisplayer::bind(eng::Binder<EndScoreDisplayer>& b) {
 }
 
 namespace {
+// The tally's figures are bounded as the wallet bounds a balance: no wrap round, no debt.
 int saturated(long long coins) {
-    return static_cast<int>(std::clamp<long long>(coins, 0, std::numeric_limits<int>::max()));
+    return TotalCoins::boundedBalance(coins);
 }
 }  // namespace
 
@@ -122,12 +123,10 @@ void EndScoreDisplayer::onEnable() {
     setText(scoreText, std::to_string(score));
 
     auto& store = progressStore();
-    const int before = store.getInt(keys::kTotalCoins, keys::kTotalCoinsDefault);
     // The new best and the credit are one tally: a run killed in between keeps both or neither.
     store.transaction([&] {
         BestDistance();
-        store.setInt(keys::kTotalCoins,
-                     TotalCoins::boundedBalance(static_cast<long long>(before) + totalCash));
+        TotalCoins::creditStored(totalCash);
     });
     eng::logger("hud")->info("run tally: {} coins, {} m, {} overtakes -> {} coins (wallet {})",
                              coins, distance, overtakes, totalCash,

@@ -57,12 +57,12 @@ void TotalCoins::UpdateCoins() {
 }
 
 void TotalCoins::AddCoins(int coins) {
-    storeBalance(static_cast<long long>(getCoinCount()) + coins);
+    creditStored(coins);
     UpdateCoins();
 }
 
 void TotalCoins::deductCoins(int coins) {
-    storeBalance(static_cast<long long>(getCoinCount()) - coins);
+    creditStored(-static_cast<long long>(coins));
     UpdateCoins();
 }
 
@@ -83,8 +83,10 @@ int TotalCoins::boundedBalance(long long balance) {
     return static_cast<int>(std::clamp(balance, 0LL, kMax));
 }
 
-void TotalCoins::storeBalance(long long balance) {
-    progressStore().setInt(keys::kTotalCoins, boundedBalance(balance));
+void TotalCoins::creditStored(long long coins) {
+    auto& store = progressStore();
+    const long long before = store.getInt(keys::kTotalCoins, keys::kTotalCoinsDefault);
+    store.setInt(keys::kTotalCoins, boundedBalance(before + coins));
 }
 
 }  // namespace game

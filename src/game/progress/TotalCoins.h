@@ -42,6 +42,9 @@ class TotalCoins : public eng::Component {
     // saturating at the top rather than wrapping round. Every write of the balance goes through
     // it.
     static int boundedBalance(long long balance);
+    // Adds `coins` (negative takes away) to the stored balance, bounded as above: the one path
+    // every change of the balance takes, with or without a wallet on screen.
+    static void creditStored(long long coins);
 
     // Adds `coins` (negative takes away) to the stored balance, then UpdateCoins().
     void AddCoins(int coins);
@@ -57,9 +60,6 @@ class TotalCoins : public eng::Component {
     void start() override;
     // Watches the developer keys.
     void update() override;
-
-  private:
-    void storeBalance(long long balance);
 };
 
 }  // namespace game
