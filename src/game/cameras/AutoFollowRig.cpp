@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Rotation.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/progress/HeadsetMode.h"
 #include "game/progress/ProgressKeys.h"
 
 #include <cmath>
@@ -23,9 +24,7 @@ bool AutoFollowRig::lost() const {
 }
 
 bool AutoFollowRig::FindTargetPlayer() {
-    auto* store = eng::current<eng::SettingsStore>();
-    const int vr = store ? store->getInt(keys::kVr, 0) : 0;
-    auto* found = host().findWithTag(vr == 1 ? "Player" : "FPS");
+    auto* found = host().findWithTag(headsetModeOn() ? "Player" : "FPS");
     if (!found) return false;
     target.reset(found);
     return true;

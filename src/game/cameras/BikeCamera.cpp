@@ -14,6 +14,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Label.h"
 #include "game/garage/BIKESelection.h"
+#include "game/progress/HeadsetMode.h"
 #include "game/progress/ProgressKeys.h"
 #include "game/ride/playerBIKEControl.h"
 
@@ -38,8 +39,7 @@ void BikeCamera::bind(eng::Binder<BikeCamera>& b) {
 namespace {
 
 bool headset() {
-    auto* store = eng::current<eng::SettingsStore>();
-    return store && store->getInt(keys::kVr, 0) == 1;
+    return headsetModeOn();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/input/ControlInput.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/progress/HeadsetMode.h"
 #include "game/progress/ProgressKeys.h"
 
 namespace game {
@@ -21,8 +22,7 @@ void CameraModes::bind(eng::Binder<CameraModes>& b) {
 }
 
 bool CameraModes::headset() {
-    auto* store = eng::current<eng::SettingsStore>();
-    return store && store->getInt(keys::kVr, 0) == 1;
+    return headsetModeOn();
 }
 
 void CameraModes::findFps() {

@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "game/garage/BikeSelectionPanel.h"
 #include "game/progress/ArrayPrefs.h"
+#include "game/progress/HeadsetMode.h"
 #include "game/progress/ProgressKeys.h"
 #include "game/progress/ProgressStore.h"
 #include "game/progress/TotalCoins.h"
@@ -182,7 +183,7 @@ void BIKESelection::setUpdatePrice() {
 }
 
 void BIKESelection::EnableControlDial() {
-    if (progressStore().getInt(keys::kVr, keys::kVrDefault) == 1)
+    if (headsetModeOn())
         setActive(vrControlDial, true);
     else
         setActive(controlDial, true);

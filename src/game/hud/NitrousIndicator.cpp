@@ -4,6 +4,7 @@
 #include "engine/core/FrameHost.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/hud/HudText.h"
+#include "game/progress/HeadsetMode.h"
 #include "game/ride/playerBIKEControl.h"
 
 #include <algorithm>
@@ -24,8 +25,7 @@ void NitrousIndicator::bind(eng::Binder<NitrousIndicator>& b) {
 
 void NitrousIndicator::onEnable() {
     Static.reset(this);
-    auto* store = eng::current<eng::SettingsStore>();
-    const bool headset = store && store->getInt("VR", 0) == 1;
+    const bool headset = headsetModeOn();
     if (headset) isNitrousOn = false;
     if (auto* slider = VRNitroSlider.get()) slider->gameObject().setActive(headset);
 }

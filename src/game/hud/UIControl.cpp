@@ -21,6 +21,7 @@
 #include "game/hud/HudText.h"
 #include "game/hud/NitrousIndicator.h"
 #include "game/hud/btnRace.h"
+#include "game/progress/HeadsetMode.h"
 #include "game/ride/GamePlayController.h"
 #include "game/ride/playerBIKEControl.h"
 #include "game/vr/vrConfig.h"
@@ -36,7 +37,7 @@ auto hudLog() {
     return eng::logger("hud");
 }
 
-int settingInt(const char* key, int fallback) {
+int settingInt(std::string_view key, int fallback) {
     auto* store = eng::current<eng::SettingsStore>();
     return store ? store->getInt(key, fallback) : fallback;
 }
@@ -92,13 +93,13 @@ void UIControl::onDisable() {
 }
 
 void UIControl::start() {
-    if (settingInt("VR", 0) == 0) {
+    if (storedHeadsetSwitch() == 0) {
         if (auto* banner = bannerConroller.get()) banner->ShowAdsOnDemand();
     }
 }
 
 int UIControl::GetControllType() const {
-    return settingInt("ControlType", 2);
+    return settingInt(keys::kControlType, keys::kControlTypeRideDefault);
 }
 
 void UIControl::update() {
@@ -432,7 +433,7 @@ void UIControl::showReadoutGroups(bool on) {
 }
 
 bool UIControl::headset() const {
-    return settingInt("VR", 0) == 1;
+    return headsetModeOn();
 }
 
 float UIControl::masterVolume() {

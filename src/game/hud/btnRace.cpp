@@ -8,6 +8,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/services/Services.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/progress/HeadsetMode.h"
 
 namespace game {
 
@@ -90,8 +91,7 @@ void btnRace::update() {
         bikeBrakeValue = moveTowards(bikeBrakeValue, 1.0f, kBrakeReleaseRate * dt);
     }
 
-    auto* store = eng::current<eng::SettingsStore>();
-    if (store && store->getInt("VR", 0) == 1) headsetPitch();
+    if (headsetModeOn()) headsetPitch();
 }
 
 void btnRace::headsetPitch() {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/menus/MainMenu.h"
+#include "game/progress/HeadsetMode.h"
 #include "game/progress/ProgressKeys.h"
 #include "game/vr/vrToggle.h"
 
@@ -76,8 +77,7 @@ void SettingsPanel::refresh() {
     if (auto* l = controlValue.get())
         l->text =
             storedInt(keys::kControlType, keys::kControlTypeRideDefault) == 1 ? "TILT" : "BUTTONS";
-    if (auto* l = headsetValue.get())
-        l->text = storedInt(keys::kVr, keys::kVrDefault) == 1 ? "ON" : "OFF";
+    if (auto* l = headsetValue.get()) l->text = headsetModeOn() ? "ON" : "OFF";
 }
 
 }  // namespace game

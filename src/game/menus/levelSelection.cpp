@@ -3,6 +3,7 @@
 #include "engine/core/Current.h"
 #include "engine/input/ControlInput.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/progress/HeadsetMode.h"
 #include "game/progress/ProgressKeys.h"
 
 #include <cmath>
@@ -40,9 +41,7 @@ void levelSelection::OnClickGG(eng::GameObject& obj) {
 }
 
 void levelSelection::startRide() {
-    auto* store = eng::current<eng::SettingsStore>();
-    const bool headset = store && store->getInt(keys::kVr, keys::kVrDefault) == 1;
-    if (auto& panel = headset ? vrLoadingPanel : LoadingPanel) panel->setActive(true);
+    if (auto& panel = headsetModeOn() ? vrLoadingPanel : LoadingPanel) panel->setActive(true);
     gameObject().setActive(false);
 }
 

@@ -12,6 +12,7 @@
 #include "game/garage/BIKESelection.h"
 #include "game/hud/UIControl.h"
 #include "game/menus/levelSelection.h"
+#include "game/progress/HeadsetMode.h"
 #include "game/ride/coinControl.h"
 #include "game/ride/playerBIKEControl.h"
 #include "game/vr/vrConfig.h"
@@ -179,7 +180,7 @@ std::function<void()> GamePlayController::afterAdAction() {
 
 void GamePlayController::gameEndMenuActive() {
     auto action = afterAdAction();
-    if (settingInt("VR", 0) == 1) {
+    if (headsetModeOn()) {
         if (auto* vr = host().findObjectOfType<vrConfig>()) {
             vr->vrLevelFail();
         } else {

@@ -20,6 +20,7 @@
 #include "game/hud/NitrousIndicator.h"
 #include "game/hud/UIControl.h"
 #include "game/hud/btnRace.h"
+#include "game/progress/HeadsetMode.h"
 #include "game/progress/ProgressKeys.h"
 #include "game/ride/GamePlayController.h"
 #include "game/ride/coinControl.h"
@@ -229,7 +230,7 @@ float playerBIKEControl::steering(float dt) const {
         return input ? input->axis("Horizontal") : 0.0f;
     }
     if (ControlType != 1) return 0.0f;
-    if (settingInt("VR", 0) != 0) {
+    if (storedHeadsetSwitch() != 0) {
         const float y = btnRace::bikeMovement;
         v = (eng::math::fmodSigned(y + 180.0f, 360.0f) - 180.0f) / 100.0f;
         k = 100.0f;
@@ -303,7 +304,7 @@ void playerBIKEControl::playerIFixedUpdate() {
 }
 
 void playerBIKEControl::shakeCamera() {
-    if (settingInt("VR", 0) == 1) return;
+    if (headsetModeOn()) return;
     eng::GameObject* target = nullptr;
     if (CameraModes::fpsmode) {
         target = host().findWithTag("FPS");

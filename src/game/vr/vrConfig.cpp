@@ -11,6 +11,7 @@
 #include "engine/ui/NavigationInputModule.h"
 #include "engine/ui/PointerInputModule.h"
 #include "engine/ui/TouchInputModule.h"
+#include "game/progress/HeadsetMode.h"
 #include "game/progress/ProgressKeys.h"
 
 #include <string>
@@ -72,7 +73,7 @@ void vrConfig::awake() {
         vrLog()->warn(
             "vrConfig: the scene has no UI event system; input handlers stay as they are");
     }
-    const int vr = setting(keys::kVr, keys::kVrDefault);
+    const int vr = storedHeadsetSwitch();
     if (vr == 0) enableHandler<eng::NavigationInputModule>(eventSystem, false);
     if (vr == 1) {
         if (setting(keys::kControlType, keys::kControlTypeHeadsetDefault) == 1)

@@ -3,6 +3,7 @@
 #include "engine/core/Current.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/progress/HeadsetMode.h"
 #include "game/progress/ProgressKeys.h"
 
 namespace game {
@@ -43,8 +44,7 @@ void vrToggle::awake() {
 }
 
 void vrToggle::showStoredMode() {
-    auto* store = eng::current<eng::SettingsStore>();
-    const bool headset = store && store->getInt(keys::kVr, keys::kVrDefault) == 1;
+    const bool headset = headsetModeOn();
     setState(vrTogglebtn, headset, headset);
     setState(simpleToggleButton, !headset, !headset);
 }

@@ -8,19 +8,17 @@
 #include "content/ride/headset/HeadsetSeat.h"
 #include "content/ride/headset/HudCanvasSwitch.h"
 #include "content/ride/headset/RideHeadsetParts.h"
-#include "engine/core/Current.h"
 #include "engine/core/FrameHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GazeInputModule.h"
 #include "engine/ui/HeadsetRig.h"
 #include "game/hud/UIControl.h"
 #include "game/hud/btnRace.h"
-#include "game/progress/ProgressKeys.h"
+#include "game/progress/HeadsetMode.h"
 #include "game/ride/GamePlayController.h"
 #include "game/vr/vrConfig.h"
 
@@ -32,8 +30,7 @@ using glm::vec3;
 void buildRideHeadset(RideSceneContext& ctx) {
     eng::FrameHost& host = ctx.host;
     auto log = eng::logger("vr");
-    auto* store = eng::current<eng::SettingsStore>();
-    const bool headset = store && store->getInt(game::keys::kVr, game::keys::kVrDefault) == 1;
+    const bool headset = game::headsetModeOn();
     game::UIControl* hud = ctx.hud;
     HeadsetBuilder ui(host, hud);
 
