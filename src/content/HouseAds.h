@@ -4,7 +4,7 @@
 // the game's own models and pictures. None of them advertises the game itself: the player is
 // already playing it.
 
-#include "engine/app/HouseAdCreative.h"
+#include "engine/ui/HouseAdCreative.h"
 
 #include <vector>
 

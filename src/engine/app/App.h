@@ -2,7 +2,7 @@
 // The program: owns the engine's services, runs the start-up, and drives frames headless (from a
 // script or the demo) or in a window.
 
-#include "engine/app/HouseAdCreative.h"
+#include "engine/ui/HouseAdCreative.h"
 #include "engine/app/Options.h"
 #include "engine/app/Replay.h"
 #include "engine/app/SaveNotice.h"

@@ -6,7 +6,7 @@
 // and answers its own close button (a click or tap on it, or Enter / Escape / the gamepad's A
 // once it shows).
 
-#include "engine/app/HouseAdCreative.h"
+#include "engine/ui/HouseAdCreative.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

@@ -2,7 +2,7 @@
 // repeats the same ads, a rewarded ad never shows a creative kept out of rewarded ads, and the
 // same creative does not come twice in a row.
 
-#include "engine/app/HouseAdCreative.h"
+#include "engine/ui/HouseAdCreative.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/app/HouseAdCreative.h"
+#include "engine/ui/HouseAdCreative.h"
 
 namespace eng {
 
