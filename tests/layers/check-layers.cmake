@@ -43,9 +43,20 @@ set(cases
   "game_ride       game/cameras/BIKECamera.h                 allowed"
   "game_ride       game/menus/levelSelection.h               allowed"
   "game_autopilot  game/ride/GamePlayController.h            allowed"
-  # The content stands on everything below it.
-  "content         engine/app/App.h                          allowed"
+  # The content stands on the game and the engine below the app.
+  "content         engine/app/App.h                          forbidden"
+  "content         engine/ui/HouseAdCreative.h               allowed"
   "content         game/autopilot/Autopilot.h                allowed"
+  # SDL, OpenGL and OpenAL belong to the engine modules that drive them: the modules above
+  # them, the game and the content find no SDL header (<...> cases are system headers).
+  "content         <SDL.h>                                   forbidden"
+  "content         <SDL_keycode.h>                           forbidden"
+  "game_menus      <SDL.h>                                   forbidden"
+  "game_ride       <SDL.h>                                   forbidden"
+  "engine_ui       <SDL.h>                                   forbidden"
+  "engine_input    <SDL.h>                                   allowed"
+  "engine_app      <SDL.h>                                   allowed"
+  "content         engine/app/GameWindow.h                   forbidden"
   # The ride content's folders are the content's own: the game's headset switch never sees them.
   "game_vr         content/ride/headset/HeadsetSeat.h        forbidden"
   "content         content/ride/headset/HeadsetSeat.h        allowed"
@@ -67,7 +78,12 @@ foreach(case ${cases})
   list(GET fields 1 header)
   list(GET fields 2 expected)
   math(EXPR n "${n} + 1")
-  if(NOT EXISTS ${SOURCE}/${header})
+  set(system FALSE)
+  if(header MATCHES "^<(.*)>$")
+    set(system TRUE)
+    set(header ${CMAKE_MATCH_1})
+  endif()
+  if(NOT system AND NOT EXISTS ${SOURCE}/${header})
     message(SEND_ERROR "${lib} / ${header}: no such header in src/; the case needs mending")
     math(EXPR failures "${failures} + 1")
     continue()
@@ -90,7 +106,11 @@ foreach(case ${cases})
     list(APPEND args -D${def})
   endforeach()
   set(probe ${WORK}/probe${n}-${lib}.cpp)
-  file(WRITE ${probe} "#include \"${header}\"\n")
+  if(system)
+    file(WRITE ${probe} "#include <${header}>\n")
+  else()
+    file(WRITE ${probe} "#include \"${header}\"\n")
+  endif()
   execute_process(COMMAND ${COMPILER} ${args} ${probe}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   string(REPLACE "." "\\." header_re "${header}")
@@ -123,6 +143,21 @@ foreach(f ${sources})
   if(climbs)
     file(RELATIVE_PATH rel ${SOURCE} ${f})
     message(SEND_ERROR "src/${rel} includes through \"../\": ${climbs}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
+
+# The game and the content never name SDL, OpenGL or OpenAL, not even by a spelling the system
+# include folder would find (<SDL2/SDL.h>, <AL/al.h>, <epoxy/gl.h>), nor the engine's headers
+# at the device edge.
+file(GLOB_RECURSE upper ${SOURCE}/game/*.h ${SOURCE}/game/*.cpp ${SOURCE}/content/*.h
+     ${SOURCE}/content/*.cpp)
+foreach(f ${upper})
+  file(STRINGS ${f} devices REGEX
+       "^[ \t]*#[ \t]*include[ \t]*[\"<](SDL|SDL2/|AL/|GL/|GLES|EGL/|epoxy/|engine/input/SdlKeys\\.h|engine/audio/OpenAlAudioBackend\\.h)")
+  if(devices)
+    file(RELATIVE_PATH rel ${SOURCE} ${f})
+    message(SEND_ERROR "src/${rel} includes a device library: ${devices}")
     math(EXPR failures "${failures} + 1")
   endif()
 endforeach()

@@ -9,6 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 #include <glm/gtc/matrix_transform.hpp>

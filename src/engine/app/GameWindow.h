@@ -7,12 +7,15 @@
 #include "engine/render/DrawList2D.h"
 #include "engine/render/GlRenderer.h"
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+
+// SDL's window and context handles as SDL declares them, so that including this header
+// needs no SDL.
+typedef struct SDL_Window SDL_Window;
+typedef void* SDL_GLContext;
 
 namespace eng {
 
