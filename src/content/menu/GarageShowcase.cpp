@@ -8,10 +8,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/garage/BIKESelection.h"
 #include "game/garage/BikeMove.h"
 #include "game/garage/BikeStore.h"
 #include "game/garage/WheleRotation.h"
-#include "game/garage/BIKESelection.h"
 
 #include <memory>
 

@@ -2,7 +2,6 @@
 // The program: owns the engine's services, runs the start-up, and drives frames headless (from a
 // script or the demo) or in a window.
 
-#include "engine/ui/HouseAdCreative.h"
 #include "engine/app/Options.h"
 #include "engine/app/Replay.h"
 #include "engine/app/SaveNotice.h"
@@ -16,6 +15,7 @@
 #include "engine/services/Services.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/tween/Tweener.h"
+#include "engine/ui/HouseAdCreative.h"
 
 #include <cstdint>
 #include <functional>

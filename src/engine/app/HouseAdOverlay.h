@@ -6,9 +6,9 @@
 // and answers its own close button (a click or tap on it, or Enter / Escape / the gamepad's A
 // once it shows).
 
-#include "engine/ui/HouseAdCreative.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/HouseAdCreative.h"
 
 #include <cstdint>
 #include <memory>
