@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace eng {
@@ -59,6 +60,10 @@ double Clock::fixedFraction() const {
 }
 
 FrameHost::FrameHost(std::uint64_t seed) : random_(seed) {
+    // Each host counts its lookups from a start of its own, so an answer kept from one host never
+    // passes for another's made at the same address.
+    static std::atomic<std::uint64_t> hostsMade{0};
+    namesVersion_ = (++hostsMade) << 40;
     previousCurrent_ = gCurrent;
     gCurrent = this;
 }
@@ -87,6 +92,7 @@ GameObject& FrameHost::createObject(std::string name, GameObject* parent) {
     obj->seq_ = nextSeq_++;
     GameObject& ref = *obj;
     objects_.push_back(std::move(obj));
+    ++namesVersion_;
     if (parent) {
         ref.parent_ = parent;
         parent->children_.push_back(&ref);
@@ -110,6 +116,7 @@ void FrameHost::endBuild() {
     if (--buildDepth_ > 0) return;
     auto entering = std::move(pendingEnter_);
     pendingEnter_.clear();
+    if (!entering.empty()) ++namesVersion_;
     for (auto* o : entering) {
         o->entered_ = true;
         updateActiveFlags(*o, o->parent_ ? o->parent_->activeInHierarchy_ : true);

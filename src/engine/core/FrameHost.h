@@ -140,6 +140,13 @@ class FrameHost {
     // joins or leaves (componentsVersion): what a walk down the objects meets is the same while
     // it stays.
     std::uint64_t hierarchyVersion() const { return hierarchyVersion_ + componentsVersion_; }
+    // Changes whenever what a search of the active objects by name, tag or type (find,
+    // findWithTag, findObjectOfType, ...) could answer changes: an object made, entering the
+    // scene, renamed or retagged, besides everything hierarchyVersion and activationVersion
+    // follow. A searcher may keep its answers while it stays (no two hosts share a value).
+    std::uint64_t lookupVersion() const {
+        return hierarchyVersion_ + componentsVersion_ + activationVersion_ + namesVersion_;
+    }
 
     // ---- clocks ----
     Clock& clock() { return clock_; }
@@ -243,6 +250,7 @@ class FrameHost {
     std::uint64_t componentsVersion_ = 1;
     std::uint64_t activationVersion_ = 1;
     std::uint64_t hierarchyVersion_ = 1;
+    std::uint64_t namesVersion_ = 1;  // objects made, entered, renamed or retagged
     bool inEndOfFrame_ = false;
     bool droppedTimeLogged_ = false;  // the step cap has dropped time (logged once)
     int drawDepth_ = 0;
@@ -273,7 +281,7 @@ T* FrameHost::findObjectOfType(bool includeInactive) const {
         for (const auto& c : o->components()) {
             if (c->isDestroyed()) continue;
             if (!includeInactive && !c->enabled()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentCast<T>(c.get())) return t;
         }
     }
     return nullptr;
@@ -287,7 +295,7 @@ std::vector<T*> FrameHost::findObjectsOfType(bool includeInactive) const {
         if (!includeInactive && !o->activeInHierarchy()) continue;
         for (const auto& c : o->components()) {
             if (c->isDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         }
     }
     return out;

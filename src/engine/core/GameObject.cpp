@@ -188,6 +188,18 @@ GameObject::GameObject(FrameHost& host, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::setName(std::string name) {
+    if (name == name_) return;
+    name_ = std::move(name);
+    ++host_.namesVersion_;
+}
+
+void GameObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    tag_ = std::move(tag);
+    ++host_.namesVersion_;
+}
+
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;

@@ -96,9 +96,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     ~GameObject();
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     // A free number for the game (collision layers and such).
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }

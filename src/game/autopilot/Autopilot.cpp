@@ -149,53 +149,21 @@ Autopilot::Plan Autopilot::plan(const View& v, float previousTarget) {
     return p;
 }
 
-bool Autopilot::look(eng::FrameHost& host, View& view, int& controlType) {
-    auto* bike = host.findObjectOfType<playerBIKEControl>();
-    if (!bike || bike->currentState != playerstates::playerLive || GamePlayController::isGameEnded)
-        return false;
-    // The director stops itself when the run ends (a crash or an empty tank).
-    auto* director = host.findObjectOfType<GamePlayController>();
-    if (!director || !director->enabled()) return false;
-    view = View{};
-    const glm::vec3 p = bike->transform().position();
-    view.x = p.x;
-    view.z = p.z;
-    view.vz = playerBIKEControl::CurrentBikeSpeed;
-    view.lateralSpeed = bike->turnSpeed > 0 ? bike->turnSpeed : 22.0f;
-    if (bike->limits.size() >= 2) {
-        view.minX = bike->limits[0];
-        view.maxX = bike->limits[1];
-    }
-    view.fuel = playerBIKEControl::bikeFuel;
-    view.nitrous = NitrousIndicator::NitrousCount;
-    if (auto* n = NitrousIndicator::Static.get()) view.nitrousOn = n->isNitrousOn;
-    controlType = bike->ControlType;
-
-    for (auto* car : host.findObjectsOfType<trafficCar>()) {
-        const eng::GameObject& o = car->gameObject();
-        Thing t;
-        t.kind = Thing::Kind::Vehicle;
-        const glm::vec3 at = o.transform().position();
-        t.x = at.x;
-        t.z = at.z;
-        if (auto* box = o.getComponent<eng::BoxCollider>()) {
-            t.halfWidth = box->size().x * 0.5f;
-            t.halfLength = box->size().z * 0.5f;
-            t.z += box->center().z;
-        } else {
-            t.halfWidth = 1.3f;
-            t.halfLength = 3.0f;
-        }
-        t.vz = car->speed * o.transform().forward().z;
-        view.things.push_back(t);
-    }
+void Autopilot::see(eng::FrameHost& host) {
+    Sightings& s = seen_;
+    if (s.host == &host && s.version == host.lookupVersion()) return;
+    s.host = &host;
+    s.version = host.lookupVersion();
+    s.bike = host.findObjectOfType<playerBIKEControl>();
+    s.director = host.findObjectOfType<GamePlayController>();
+    s.cars.clear();
+    for (auto* car : host.findObjectsOfType<trafficCar>())
+        s.cars.push_back({car, car->gameObject().getComponent<eng::BoxCollider>()});
+    s.tagged.clear();
     for (const auto& shared : host.objects()) {
         const eng::GameObject& o = *shared;
         if (o.isDestroyed() || !o.activeInHierarchy() || o.tag().empty()) continue;
         Thing t;
-        const glm::vec3 at = o.transform().position();
-        t.x = at.x;
-        t.z = at.z;
         t.halfLength = 1.3f;
         t.halfWidth = 1.3f;
         if (hasTag(o, "Dynamite100")) {
@@ -216,6 +184,67 @@ bool Autopilot::look(eng::FrameHost& host, View& view, int& controlType) {
         } else {
             continue;
         }
+        s.tagged.push_back({&o, t});
+    }
+    s.named.clear();
+}
+
+eng::GameObject* Autopilot::named(eng::FrameHost& host, std::string_view name) {
+    see(host);
+    for (const auto& n : seen_.named)
+        if (n.name == name) return n.object;
+    eng::GameObject* o = host.find(name);
+    seen_.named.push_back({name, o});
+    return o;
+}
+
+bool Autopilot::look(eng::FrameHost& host, View& view, int& controlType) {
+    see(host);
+    playerBIKEControl* bike = seen_.bike;
+    if (!bike || bike->currentState != playerstates::playerLive || GamePlayController::isGameEnded)
+        return false;
+    // The director stops itself when the run ends (a crash or an empty tank).
+    GamePlayController* director = seen_.director;
+    if (!director || !director->enabled()) return false;
+    view = View{};
+    const glm::vec3 p = bike->transform().position();
+    view.x = p.x;
+    view.z = p.z;
+    view.vz = playerBIKEControl::CurrentBikeSpeed;
+    view.lateralSpeed = bike->turnSpeed > 0 ? bike->turnSpeed : 22.0f;
+    if (bike->limits.size() >= 2) {
+        view.minX = bike->limits[0];
+        view.maxX = bike->limits[1];
+    }
+    view.fuel = playerBIKEControl::bikeFuel;
+    view.nitrous = NitrousIndicator::NitrousCount;
+    if (auto* n = NitrousIndicator::Static.get()) view.nitrousOn = n->isNitrousOn;
+    controlType = bike->ControlType;
+
+    view.things.reserve(seen_.cars.size() + seen_.tagged.size());
+    for (const auto& seen : seen_.cars) {
+        const eng::GameObject& o = seen.car->gameObject();
+        Thing t;
+        t.kind = Thing::Kind::Vehicle;
+        const glm::vec3 at = o.transform().position();
+        t.x = at.x;
+        t.z = at.z;
+        if (const eng::BoxCollider* box = seen.box) {
+            t.halfWidth = box->size().x * 0.5f;
+            t.halfLength = box->size().z * 0.5f;
+            t.z += box->center().z;
+        } else {
+            t.halfWidth = 1.3f;
+            t.halfLength = 3.0f;
+        }
+        t.vz = seen.car->speed * o.transform().forward().z;
+        view.things.push_back(t);
+    }
+    for (const auto& seen : seen_.tagged) {
+        Thing t = seen.thing;
+        const glm::vec3 at = seen.object->transform().position();
+        t.x = at.x;
+        t.z = at.z;
         view.things.push_back(t);
     }
     return true;
@@ -237,7 +266,7 @@ void Autopilot::step(eng::FrameHost& host, eng::ControlInput& input) {
     View view;
     int controlType = 2;
     const bool live = look(host, view, controlType);
-    auto* bike = host.findObjectOfType<playerBIKEControl>();
+    const playerBIKEControl* bike = seen_.bike;
     if (live && (!riding_ || bike != bike_)) {
         ++runs;
         bike_ = bike;
@@ -328,15 +357,15 @@ bool Autopilot::pressObject(eng::ControlInput& input, eng::GameObject& o) {
     return true;
 }
 
-bool Autopilot::press(eng::FrameHost& host, eng::ControlInput& input, const std::string& name) {
-    eng::GameObject* o = host.find(name);
+bool Autopilot::press(eng::FrameHost& host, eng::ControlInput& input, std::string_view name) {
+    eng::GameObject* o = named(host, name);
     return o && pressObject(input, *o);
 }
 
 void Autopilot::screens(eng::FrameHost& host, eng::ControlInput& input) {
     const double now = host.clock().unscaledTime;
     // The end screen's buttons slide in after the count-up: wait for them.
-    if (host.find("Restart")) {
+    if (named(host, "Restart")) {
         if (endScreenSince_ < 0) endScreenSince_ = now;
     } else {
         endScreenSince_ = -1;
@@ -359,7 +388,8 @@ void Autopilot::screens(eng::FrameHost& host, eng::ControlInput& input) {
             nextPressTime_ = now + kPressGap;
         return;
     }
-    if (host.findObjectOfType<playerBIKEControl>()) return;  // riding, or the crash playing
+    see(host);
+    if (seen_.bike) return;  // riding, or the crash playing
     // The menus: main menu, garage, the control dialog (the on-screen scheme), traffic mode.
     for (const char* name : {"Play", "Next", "ControlButtons"}) {
         if (press(host, input, name)) {

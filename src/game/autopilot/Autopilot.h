@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace eng {
+class BoxCollider;
 class ControlInput;
 class FrameHost;
 class GameObject;
@@ -24,6 +25,10 @@ class Services;
 }  // namespace eng
 
 namespace game {
+
+class GamePlayController;
+class playerBIKEControl;
+class trafficCar;
 
 class Autopilot {
   public:
@@ -87,7 +92,7 @@ class Autopilot {
     // The plan for a view; `previousTarget` keeps the line steady from frame to frame.
     static Plan plan(const View& view, float previousTarget);
     // Reads the ride scene into a view; false when there is no live bike.
-    static bool look(eng::FrameHost& host, View& view, int& controlType);
+    bool look(eng::FrameHost& host, View& view, int& controlType);
 
     // Frames ridden with a live bike, and presses made on screens (menus, end screen, ads).
     std::uint64_t framesRidden = 0;
@@ -101,10 +106,41 @@ class Autopilot {
     int adsClosed = 0;          // scripted ads closed or watched to the end
 
   private:
+    // What the autopilot looks for in the scene (the bike, the director, traffic, what lies on
+    // the road, the buttons it presses), found once and kept while the host's lookupVersion
+    // stays: the same answers a search would give, without searching ~470 objects several
+    // times a frame. Only what can change without that version moving (poses, speeds, sizes)
+    // is read afresh each frame.
+    struct Sightings {
+        const eng::FrameHost* host = nullptr;
+        std::uint64_t version = 0;
+        playerBIKEControl* bike = nullptr;       // the first active and enabled bike
+        GamePlayController* director = nullptr;  // and run director
+        struct Car {
+            trafficCar* car = nullptr;
+            eng::BoxCollider* box = nullptr;  // its object's box, if any
+        };
+        std::vector<Car> cars;  // every vehicle on an active object, in scene order
+        struct Tagged {
+            const eng::GameObject* object = nullptr;
+            Thing thing;  // its kind and sizes (the place is read each frame)
+        };
+        std::vector<Tagged> tagged;  // hazards and pickups by tag, in scene order
+        struct Named {
+            std::string_view name;
+            eng::GameObject* object = nullptr;
+        };
+        std::vector<Named> named;  // buttons asked for by name since the version moved
+    };
+    // Brings the sightings up to date with the scene.
+    void see(eng::FrameHost& host);
+    // The first active object of this name, as host.find gives it (names are literals: kept).
+    eng::GameObject* named(eng::FrameHost& host, std::string_view name);
+
     void ride(eng::ControlInput& input, const View& view, int controlType);
     void releaseRide(eng::ControlInput& input);
     void screens(eng::FrameHost& host, eng::ControlInput& input);
-    bool press(eng::FrameHost& host, eng::ControlInput& input, const std::string& name);
+    bool press(eng::FrameHost& host, eng::ControlInput& input, std::string_view name);
     bool pressObject(eng::ControlInput& input, eng::GameObject& o);
     void holdKey(eng::ControlInput& input, const char* name, bool& held, bool on);
 
@@ -123,6 +159,7 @@ class Autopilot {
     double runSeconds_ = 0;
     const void* ad_ = nullptr;  // the scripted ad being watched
     double adSince_ = 0;        // real time it was first seen
+    Sightings seen_;
 };
 
 }  // namespace game

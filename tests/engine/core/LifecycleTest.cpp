@@ -1,5 +1,7 @@
 #include "CoreTestSupport.h"
 
+#include <functional>
+
 using namespace eng;
 using namespace eng::test;
 using ::testing::ElementsAre;
@@ -153,6 +155,58 @@ TEST_F(Lifecycle, FindByNameTagTypeAndKeepAcrossLoads) {
     EXPECT_EQ(host.findAny("Wheel"), nullptr);
     EXPECT_EQ(host.find("Keeper"), &keeper);
     EXPECT_EQ(host.liveObjectCount(), 1u);
+}
+
+// A searcher that keeps its answers while lookupVersion stays must never miss a change a search
+// would see: each of these changes what find, findWithTag or findObjectOfType answers.
+TEST_F(Lifecycle, EveryChangeASearchSeesMovesTheLookupVersion) {
+    struct Case {
+        const char* what;
+        std::function<void(FrameHost&)> change;
+    };
+    auto first = [](FrameHost& h) { return h.findAny("First"); };
+    const std::vector<Case> cases = {
+        {"a root object made", [](FrameHost& h) { h.createObject("Made"); }},
+        {"a child made", [&](FrameHost& h) { h.createObject("Child", first(h)); }},
+        {"an object renamed", [&](FrameHost& h) { first(h)->setName("Renamed"); }},
+        {"an object retagged", [&](FrameHost& h) { first(h)->setTag("coin"); }},
+        {"an object switched off", [&](FrameHost& h) { first(h)->setActive(false); }},
+        {"an inactive object switched on", [](FrameHost& h) { h.findAny("Off")->setActive(true); }},
+        {"a component added", [&](FrameHost& h) { first(h)->addComponent<Recorder>(); }},
+        {"a component switched off",
+         [](FrameHost& h) { h.findAny("Holder")->getComponent<Recorder>()->setEnabled(false); }},
+        {"an object marked for destruction", [&](FrameHost& h) { h.destroy(*first(h)); }},
+        {"a component marked for destruction",
+         [](FrameHost& h) { h.destroy(*h.findAny("Holder")->getComponent<Recorder>()); }},
+        {"an empty object entering with its build",
+         [](FrameHost& h) {
+             h.beginBuild();
+             h.createObject("Built").setTag("coin");
+             const auto before = h.lookupVersion();
+             h.endBuild();
+             EXPECT_NE(h.lookupVersion(), before) << "entering the scene";
+         }},
+    };
+    for (const auto& c : cases) {
+        FrameHost h{1};
+        h.createObject("First");
+        h.createObject("Off").setActive(false);
+        h.createObject("Holder").addComponent<Recorder>();
+        const auto before = h.lookupVersion();
+        c.change(h);
+        EXPECT_NE(h.lookupVersion(), before) << c.what;
+    }
+    // A name or tag set to what it was changes nothing.
+    FrameHost h{1};
+    auto& o = h.createObject("Same");
+    o.setTag("coin");
+    const auto before = h.lookupVersion();
+    o.setName("Same");
+    o.setTag("coin");
+    EXPECT_EQ(h.lookupVersion(), before);
+    // Two hosts never give the same value, so an answer kept from one is never taken for the
+    // other's.
+    EXPECT_NE(FrameHost{1}.lookupVersion(), FrameHost{1}.lookupVersion());
 }
 
 TEST_F(Lifecycle, WorldTransformsFollowTheParent) {
