@@ -53,15 +53,30 @@ float lateralAt(float from, float to, float speed, float t) {
     return from + (d > 0 ? travel : -travel);
 }
 
-// How good a line is: hazards met cost, pickups on the way earn.
-float lineCost(const Autopilot::View& v, float line) {
-    const float lateral = std::max(1.0f, v.lateralSpeed * kLateralShare);
-    float cost = 0;
+// What a thing on the road means to every line the planner weighs: when a hazard is alongside
+// (enter..leave) or when a pickup is reached, worked out once per plan. Things no line can meet
+// within the horizon are left out.
+struct Meeting {
+    bool hazard = false;
+    float x = 0;
+    float halfWidth = 0;
+    float enter = 0;  // hazards: from (clamped at 0)...
+    float leave = 0;  // ...to, in seconds
+    float base = 0;   // what meeting it costs
+    float when = 0;   // pickups: seconds until reached
+    float value = 0;  // what it earns
+};
+
+void meetingsOf(const Autopilot::View& v, std::vector<Meeting>& out) {
+    out.clear();
     for (const auto& t : v.things) {
         using K = Autopilot::Thing::Kind;
         const float dz = t.z - v.z;
         const float closing = v.vz - t.vz;
         const bool hazard = t.kind == K::Vehicle || t.kind == K::Dynamite || t.kind == K::Crash;
+        Meeting m;
+        m.x = t.x;
+        m.halfWidth = t.halfWidth;
         if (hazard) {
             // A few units of room along the road too: the bike must be clear before it is
             // alongside, not as it gets there.
@@ -77,29 +92,44 @@ float lineCost(const Autopilot::View& v, float line) {
                 continue;
             }
             if (leave < 0 || enter > Autopilot::kHorizon) continue;
-            enter = std::max(0.0f, enter);
-            const float a = lateralAt(v.x, line, lateral, enter);
-            const float b = lateralAt(v.x, line, lateral, leave);
-            const float lo = std::min(a, b), hi = std::max(a, b);
-            const float dist = t.x < lo ? lo - t.x : (t.x > hi ? t.x - hi : 0.0f);
-            const float gap = dist - (t.halfWidth + Autopilot::kBikeHalfWidth);
-            if (gap >= Autopilot::kMargin) continue;
-            const float base = t.kind == K::Dynamite ? t.weight : kVehicleCost;
-            // Nearer and deeper is worse, so a boxed-in bike still picks the least bad line.
-            const float depth = 1.0f + (Autopilot::kMargin - gap);
-            const float urgency = 1.0f + (Autopilot::kHorizon - enter);
-            cost += base * depth * urgency * 0.25f;
+            m.hazard = true;
+            m.enter = std::max(0.0f, enter);
+            m.leave = leave;
+            m.base = t.kind == K::Dynamite ? t.weight : kVehicleCost;
+            out.push_back(m);
             continue;
         }
         if (closing <= 0.5f || dz < 0) continue;
-        const float when = dz / closing;
-        if (when > Autopilot::kHorizon) continue;
-        const float at = lateralAt(v.x, line, lateral, when);
-        if (std::abs(at - t.x) > kPickupReach + t.halfWidth) continue;
-        float value = kCoinValue;
-        if (t.kind == K::Fuel) value = v.fuel < 60 ? 60.0f : 15.0f;
-        if (t.kind == K::PowerUp) value = kPowerUpValue;
-        cost -= value * (1.0f - 0.5f * when / Autopilot::kHorizon);
+        m.when = dz / closing;
+        if (m.when > Autopilot::kHorizon) continue;
+        m.value = kCoinValue;
+        if (t.kind == K::Fuel) m.value = v.fuel < 60 ? 60.0f : 15.0f;
+        if (t.kind == K::PowerUp) m.value = kPowerUpValue;
+        out.push_back(m);
+    }
+}
+
+// How good a line is: hazards met cost, pickups on the way earn.
+float lineCost(const Autopilot::View& v, const std::vector<Meeting>& meetings, float line) {
+    const float lateral = std::max(1.0f, v.lateralSpeed * kLateralShare);
+    float cost = 0;
+    for (const Meeting& m : meetings) {
+        if (m.hazard) {
+            const float a = lateralAt(v.x, line, lateral, m.enter);
+            const float b = lateralAt(v.x, line, lateral, m.leave);
+            const float lo = std::min(a, b), hi = std::max(a, b);
+            const float dist = m.x < lo ? lo - m.x : (m.x > hi ? m.x - hi : 0.0f);
+            const float gap = dist - (m.halfWidth + Autopilot::kBikeHalfWidth);
+            if (gap >= Autopilot::kMargin) continue;
+            // Nearer and deeper is worse, so a boxed-in bike still picks the least bad line.
+            const float depth = 1.0f + (Autopilot::kMargin - gap);
+            const float urgency = 1.0f + (Autopilot::kHorizon - m.enter);
+            cost += m.base * depth * urgency * 0.25f;
+            continue;
+        }
+        const float at = lateralAt(v.x, line, lateral, m.when);
+        if (std::abs(at - m.x) > kPickupReach + m.halfWidth) continue;
+        cost -= m.value * (1.0f - 0.5f * m.when / Autopilot::kHorizon);
     }
     return cost;
 }
@@ -127,8 +157,10 @@ Autopilot::Plan Autopilot::plan(const View& v, float previousTarget) {
     const float hi = v.maxX - 0.4f;
     float best = std::numeric_limits<float>::max();
     float bestLine = std::clamp(v.x, lo, hi);
+    thread_local std::vector<Meeting> meetings;
+    meetingsOf(v, meetings);
     for (float line = lo; line <= hi + 1e-3f; line += kLineStep) {
-        float cost = lineCost(v, line);
+        float cost = lineCost(v, meetings, line);
         // A steady line, little travel, and the middle of the road when all else is equal.
         cost += 0.6f * std::abs(line - previousTarget) + 0.1f * std::abs(line - v.x) +
                 0.02f * std::abs(line);
@@ -154,15 +186,25 @@ void Autopilot::see(eng::FrameHost& host) {
     if (s.host == &host && s.version == host.lookupVersion()) return;
     s.host = &host;
     s.version = host.lookupVersion();
-    s.bike = host.findObjectOfType<playerBIKEControl>();
-    s.director = host.findObjectOfType<GamePlayController>();
+    s.bike = nullptr;
+    s.director = nullptr;
     s.cars.clear();
-    for (auto* car : host.findObjectsOfType<trafficCar>())
-        s.cars.push_back({car, car->gameObject().getComponent<eng::BoxCollider>()});
     s.tagged.clear();
+    s.named.clear();
+    // One walk over the active objects gives what findObjectOfType (the first enabled bike and
+    // director), findObjectsOfType (every vehicle) and a search by tag would, in scene order.
     for (const auto& shared : host.objects()) {
         const eng::GameObject& o = *shared;
-        if (o.isDestroyed() || !o.activeInHierarchy() || o.tag().empty()) continue;
+        if (o.isDestroyed() || !o.activeInHierarchy()) continue;
+        for (const auto& c : o.components()) {
+            if (c->isDestroyed()) continue;
+            if (!s.bike && c->enabled()) s.bike = eng::componentCast<playerBIKEControl>(c.get());
+            if (!s.director && c->enabled())
+                s.director = eng::componentCast<GamePlayController>(c.get());
+            if (auto* car = eng::componentCast<trafficCar>(c.get()))
+                s.cars.push_back({car, car->gameObject().getComponent<eng::BoxCollider>()});
+        }
+        if (o.tag().empty()) continue;
         Thing t;
         t.halfLength = 1.3f;
         t.halfWidth = 1.3f;
@@ -186,7 +228,6 @@ void Autopilot::see(eng::FrameHost& host) {
         }
         s.tagged.push_back({&o, t});
     }
-    s.named.clear();
 }
 
 eng::GameObject* Autopilot::named(eng::FrameHost& host, std::string_view name) {
