@@ -387,3 +387,46 @@ TEST_F(Triggers, TurningASolidIntoATriggerTakesEffectAtOnce) {
     EXPECT_THAT(log("exit"), UnorderedElementsAre("4 a<-b", "4 b<-a"))
         << "two still solids no longer meet";
 }
+
+// Several pairs starting and ending in one step always come in one order: every exit of the
+// step, then every enter, then every collision begin; pairs by the age of their colliders (the
+// older first, then the other), each side's hooks on its own object and then its body's. The
+// boxes are made out of their order along the road, so an order that followed where the boxes
+// lie, or how the pairs were found, would show here. Replays depend on it.
+TEST_F(Triggers, HooksOfOneStepComeInOneOrder) {
+    for (const auto& [name, z] : {std::pair{"blockB", 20.0f}, {"blockC", 40.0f}, {"blockA", 0.0f}})
+        box(name, {0, 0, z}, {8, 1, 20}, true).addComponent<Probe>();
+    box("coin1", {-2, 0, 2}, glm::vec3(0.5f), true).addComponent<Probe>();
+    box("coin2", {-2, 0, 12.1f}, glm::vec3(0.5f), true).addComponent<Probe>();
+    box("barrier", {2, 0, 12.4f}, {2, 1, 1}).addComponent<Probe>();
+    // A car moved by its transform on the left, a bike driven into the barrier on the right,
+    // side by side: they leave the first block in one step, as the car takes a coin.
+    auto& car = box("car", {-2, 0, -12}, {1.5f, 1, 2});
+    body(car, true);
+    car.addComponent<Probe>();
+    car.addComponent<Mover>().delta = {0, 0, 0.5f};
+    auto& bike = host.createObject("bike");
+    bike.transform().setPosition({2, 0, -12});
+    bike.addComponent<Probe>();
+    body(bike).setVelocity({0, 0, 25});
+    box("shell", {0, 0, 0}, {1, 1, 2}, false, &bike).addComponent<Probe>();
+
+    steps(60);
+    std::vector<std::string> seen;
+    for (const auto& e : events())
+        seen.push_back(std::to_string(e.step) + " " + e.what + " " + e.receiver + "<-" + e.other);
+    EXPECT_THAT(
+        seen,
+        ElementsAre("1 enter blockB<-coin2", "1 enter coin2<-blockB", "1 enter blockB<-barrier",
+                    "1 enter barrier<-blockB", "1 enter blockA<-coin1", "1 enter coin1<-blockA",
+                    "3 enter blockA<-car", "3 enter car<-blockA", "3 enter blockA<-shell",
+                    "3 enter shell<-blockA", "3 enter bike<-blockA", "26 enter coin1<-car",
+                    "26 enter car<-coin1", "31 exit coin1<-car", "31 exit car<-coin1",
+                    "43 enter blockB<-car", "43 enter car<-blockB", "43 enter blockB<-shell",
+                    "43 enter shell<-blockB", "43 enter bike<-blockB", "46 exit blockA<-car",
+                    "46 exit car<-blockA", "46 exit blockA<-shell", "46 exit shell<-blockA",
+                    "46 exit bike<-blockA", "46 enter coin2<-car", "46 enter car<-coin2",
+                    "47 enter blockA<-shell", "47 enter shell<-blockA", "47 enter bike<-blockA",
+                    "47 collide barrier<-shell", "47 collide shell<-barrier",
+                    "47 collide bike<-barrier", "51 exit coin2<-car", "51 exit car<-coin2"));
+}
