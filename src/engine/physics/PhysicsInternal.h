@@ -232,9 +232,12 @@ struct PhysicsWorld::Impl {
         btVector3 normal{0, 0, 0};  // on the solid, pointing towards the mover
     };
     std::vector<SweptHit> sweptHits;
-    // Every box in the world during one pass of findTriggerPairs, and their order along z.
+    // Every box in the world during one pass of findTriggerPairs, and their order along z
+    // (indexes into placedBoxes). The order is kept from pass to pass: boxes are placed in the
+    // same order while the world keeps its members, and few of them pass one another along the
+    // road in a step, so putting it right again costs about one look at each box.
     std::vector<detail::PlacedBox> placedBoxes;
-    std::vector<std::pair<btScalar, std::uint32_t>> boxOrder;
+    std::vector<std::uint32_t> boxOrder;
     // Overlap answers by pair key: worked out in pass `pass`, last asked for in pass `asked`.
     // Still boxes (road blocks, what lies on them) are asked the same question every step.
     struct OverlapMemo {

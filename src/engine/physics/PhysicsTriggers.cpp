@@ -207,14 +207,29 @@ void PhysicsWorld::Impl::findTriggerPairs() {
     ++overlapPass;
     placeAllBoxes();
     const std::size_t n = placedBoxes.size();
-    boxOrder.clear();
-    for (std::size_t i = 0; i < n; ++i)
-        boxOrder.emplace_back(placedBoxes[i].aabbMin.z(), static_cast<std::uint32_t>(i));
-    std::sort(boxOrder.begin(), boxOrder.end());
+    auto lowZ = [&](std::uint32_t box) { return placedBoxes[box].aabbMin.z(); };
+    if (boxOrder.size() != n) {
+        boxOrder.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            boxOrder[i] = static_cast<std::uint32_t>(i);
+        std::sort(boxOrder.begin(), boxOrder.end(),
+                  [&](std::uint32_t x, std::uint32_t y) { return lowZ(x) < lowZ(y); });
+    } else {
+        // Last pass's order, put right by insertion: nearly sorted already. Which of two boxes
+        // starting at the same z comes first changes no pair the sweep finds.
+        for (std::size_t i = 1; i < n; ++i) {
+            const std::uint32_t box = boxOrder[i];
+            const btScalar z = lowZ(box);
+            std::size_t j = i;
+            for (; j > 0 && lowZ(boxOrder[j - 1]) > z; --j)
+                boxOrder[j] = boxOrder[j - 1];
+            boxOrder[j] = box;
+        }
+    }
     for (std::size_t i = 0; i < n; ++i) {
-        const detail::PlacedBox& p = placedBoxes[boxOrder[i].second];
+        const detail::PlacedBox& p = placedBoxes[boxOrder[i]];
         for (std::size_t j = i + 1; j < n; ++j) {
-            const detail::PlacedBox& q = placedBoxes[boxOrder[j].second];
+            const detail::PlacedBox& q = placedBoxes[boxOrder[j]];
             if (q.aabbMin.z() > p.aabbMax.z()) break;
             if (!p.trigger && !q.trigger) continue;
             if (p.aabbMin.x() > q.aabbMax.x() || q.aabbMin.x() > p.aabbMax.x() ||
