@@ -430,3 +430,39 @@ TEST_F(Triggers, HooksOfOneStepComeInOneOrder) {
                     "47 collide barrier<-shell", "47 collide shell<-barrier",
                     "47 collide bike<-barrier", "51 exit coin2<-car", "51 exit car<-coin2"));
 }
+
+// Boxes passing one another along the road, and one box swapped for another between two steps
+// (as many boxes as before, but not the same), are met exactly where they overlap.
+TEST_F(Triggers, BoxesPassingOneAnotherOrSwappedMeetWhatTheyOverlap) {
+    // Still boxes on a grid, movers sliding back through them: 0.9 wide, never just touching.
+    std::vector<float> still;
+    std::vector<GameObject*> stillBoxes;
+    for (int j = 0; j < 6; ++j) {
+        still.push_back(3.0f * static_cast<float>(j));
+        stillBoxes.push_back(&box("still", {0, 0, still.back()}, glm::vec3(0.9f), true));
+    }
+    std::vector<float> movers;
+    for (int i = 0; i < 6; ++i) {
+        movers.push_back(0.25f + 3.0f * static_cast<float>(i) + 7.0f);
+        box("mover", {0, 0, movers.back()}, glm::vec3(0.9f), true).addComponent<Mover>().delta = {
+            0, 0, -0.5f};
+    }
+    auto expected = [&](int step) {
+        std::size_t n = 0;
+        for (float m : movers)
+            for (float s : still)
+                if (std::abs(m - 0.5f * static_cast<float>(step) - s) < 0.9f) ++n;
+        return n;
+    };
+    for (int step = 1; step <= 50; ++step) {
+        if (step == 20) {
+            host.destroy(*stillBoxes[2]);
+            host.runFrame(0);  // the destroyed box leaves at the end of a frame
+            box("still", {0, 0, 7.5f}, glm::vec3(0.9f), true);
+            still[2] = 7.5f;
+            ASSERT_EQ(world.colliderCount(), 12u);
+        }
+        steps(1);
+        ASSERT_EQ(world.triggerPairCount(), expected(step)) << "step " << step;
+    }
+}
