@@ -169,6 +169,10 @@ class FrameHost {
     void removeSystem(FrameSystem* system);
     // Called between lateUpdate and the end-of-frame waits, between beginDraw and endDraw.
     std::function<void()> drawCallback;
+    // Whether this frame will be drawn (something takes the picture: a window, an offscreen
+    // surface). Headless runs draw nothing, so work that only changes how the scene looks (and
+    // that nothing the game decides reads) may be skipped while this is false.
+    bool drawsFrames() const { return static_cast<bool>(drawCallback); }
     // Brackets a drawing of the scene: systems put their drawn poses in place, and back after.
     // Nested brackets count once (a screenshot taken while a frame is drawn).
     void beginDraw();

@@ -35,6 +35,10 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+const std::vector<Camera*>& Camera::enabledCameras() {
+    return registry();
+}
+
 std::vector<Camera*> Camera::allCameras(const FrameHost* host) {
     std::vector<Camera*> out;
     for (auto* c : registry()) {

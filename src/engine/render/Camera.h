@@ -41,6 +41,9 @@ class Camera : public Component {
     static Camera* main();
     // Every enabled camera on an active object (of `host` when given), lowest depth first.
     static std::vector<Camera*> allCameras(const FrameHost* host = nullptr);
+    // The cameras that are enabled, in the order they joined (of every host, and unsorted:
+    // allCameras without building a list).
+    static const std::vector<Camera*>& enabledCameras();
 
     // Width over height of the viewport in the window (or the override).
     float aspect() const;

@@ -31,6 +31,8 @@ void trafficCar::start() {
 void trafficCar::update() {
     const float dt = host().deltaTime();
     if (auto* root = thisTrans.get()) root->transform().translate({0.0f, 0.0f, speed * dt});
+    // The wheels only turn for the eye: undrawn frames leave them as they are.
+    if (!host().drawsFrames()) return;
     for (auto& wheel : wheelObjs) {
         if (auto* w = wheel.get()) w->transform().rotate({wheelTurnSpeed * dt * 2.0f, 0.0f, 0.0f});
     }

@@ -43,7 +43,11 @@ TEST(Traffic, AVehicleDrivesAlongItsOwnHeadingSpinsItsWheelsAndStopsOnTheMessage
     const glm::vec3 from = ahead.transform().position();
     const glm::vec3 oncomingFrom = oncoming.transform().position();
     const glm::quat wheelFrom = drive->wheelObjs[0]->transform().localRotation();
-    s.run(1.0);
+    // Undrawn, the wheels are left as they are (they only turn for the eye); drawn, they roll.
+    s.run(0.5);
+    EXPECT_EQ(drive->wheelObjs[0]->transform().localRotation(), wheelFrom);
+    s.host.drawCallback = [] {};
+    s.run(0.5);
     EXPECT_NEAR(ahead.transform().position().z - from.z, speed, speed * 0.02f);
     EXPECT_NEAR(oncoming.transform().position().z - oncomingFrom.z, -oncomingSpeed,
                 oncomingSpeed * 0.02f);

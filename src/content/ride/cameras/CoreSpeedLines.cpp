@@ -79,6 +79,9 @@ void CoreSpeedLines::lateUpdate() {
     strength_ += (goal - strength_) * std::clamp(dt * 4.0f, 0.0f, 1.0f);
 
     const bool show = strength_ > 0.02f;
+    // Where the streaks are only matters to a drawn frame: undrawn, they wait where they are
+    // (shown or not as above, so what scripts read stays the same).
+    const bool drawn = host().drawsFrames();
     const float length = 1.0f + 9.0f * strength_;
     const float thick = 0.6f + 0.8f * std::min(strength_, 1.4f);
     // They pass faster than the road itself, so they read as air rushing past.
@@ -87,7 +90,7 @@ void CoreSpeedLines::lateUpdate() {
         auto* o = line.object.get();
         if (!o) continue;
         if (o->activeSelf() != show) o->setActive(show);
-        if (!show) continue;
+        if (!show || !drawn) continue;
         line.at.z -= rush;
         if (line.at.z < kNear - length) place(line, false);
         o->transform().setLocalPosition(line.at);

@@ -10,12 +10,16 @@ namespace content {
 
 eng::Camera* HudDriveButtons::viewCamera() {
     if (auto* main = eng::Camera::main()) return main;
+    // What a walk of allCameras (lowest depth first, ties in the order they joined) finds, in
+    // one pass without building the list: the first "FPS" camera, else the last camera.
+    eng::Camera* fps = nullptr;
     eng::Camera* best = nullptr;
-    for (auto* cam : eng::Camera::allCameras()) {
-        if (cam->gameObject().tag() == "FPS") return cam;
-        best = cam;  // lowest depth first: the last is drawn on top
+    for (auto* cam : eng::Camera::enabledCameras()) {
+        if (!cam->isActiveAndEnabled()) continue;
+        if (cam->gameObject().tag() == "FPS" && (!fps || cam->depth < fps->depth)) fps = cam;
+        if (!best || cam->depth >= best->depth) best = cam;  // drawn on top
     }
-    return best;
+    return fps ? fps : best;
 }
 
 HudDriveButtons::HudDriveButtons() : late_(*this) {}

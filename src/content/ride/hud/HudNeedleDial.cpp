@@ -1,5 +1,7 @@
 #include "content/ride/hud/HudNeedleDial.h"
 
+#include "engine/core/FrameHost.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +15,7 @@ float HudNeedleDial::fillFor(float degrees) {
 }
 
 void HudNeedleDial::lateUpdate() {
+    if (!host().drawsFrames()) return;  // the arc is only seen
     auto* n = needle.get();
     auto* image = arc.get();
     if (!n || !image) return;

@@ -15,6 +15,7 @@ void WorldSpin::start() {
 }
 
 void WorldSpin::update() {
+    if (!host().drawsFrames()) return;  // only the look changes
     const float dt = host().deltaTime();
     // The pose is set from the angle turned so far rather than turned a step further each
     // frame: one sine and cosine, and no drift however long the coin lies there.
