@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace content::test {
 namespace {
@@ -169,6 +170,29 @@ TEST_F(RideFeel, SpeedLinesGrowWithSpeedAndMoreUnderNitrous) {
     game::GamePlayController::isGameEnded = true;
     ride.frames(64 * 2);
     EXPECT_EQ(shown(), 0) << "gone once the run is over";
+}
+
+TEST_F(RideFeel, SpeedLinesShowUndrawnButOnlyMoveWhenAFrameIsDrawn) {
+    auto& eye = ride.host.createObject("Eye");
+    auto& lines = eye.addComponent<CoreSpeedLines>();
+    ride.frames(1);
+    rideAt(game::btnRace::bikeSpeedMax, 3.0);
+    ASSERT_GT(lines.strength(), 0.5f);
+    const auto places = [&] {
+        std::vector<glm::vec3> at;
+        for (auto* c : eye.children()) {
+            EXPECT_TRUE(c->activeSelf()) << "shown whether drawn or not";
+            at.push_back(c->transform().localPosition());
+        }
+        return at;
+    };
+    const auto before = places();
+    ride.frames(5);
+    EXPECT_EQ(places(), before) << "nothing draws: the streaks wait";
+    ride.host.drawCallback = [] {};
+    ride.frames(1);
+    EXPECT_NE(places(), before) << "drawn: they fly past";
+    ride.host.drawCallback = {};
 }
 
 }  // namespace

@@ -82,6 +82,9 @@ void CoreSpeedLines::lateUpdate() {
     // Where the streaks are only matters to a drawn frame: undrawn, they wait where they are
     // (shown or not as above, so what scripts read stays the same).
     const bool drawn = host().drawsFrames();
+    if (!drawn && shownSet_ && show == shown_) return;  // nothing to switch either
+    shown_ = show;
+    shownSet_ = true;
     const float length = 1.0f + 9.0f * strength_;
     const float thick = 0.6f + 0.8f * std::min(strength_, 1.4f);
     // They pass faster than the road itself, so they read as air rushing past.

@@ -46,6 +46,8 @@ class CoreSpeedLines : public eng::Component {
 
     std::vector<Line> lines_;
     float strength_ = 0;
+    bool shown_ = false;     // whether the last pass showed the lines
+    bool shownSet_ = false;  // a pass has run
     eng::Random rng_{0x1157u};
 };
 
