@@ -31,25 +31,27 @@ struct Entry {
     std::string_view name;
     Maker make;
     bool loop;
+    std::size_t frames;  // the length it renders to, so players can be handed it unrendered
 };
 
+// The frame counts are what each preset renders to at 44.1 kHz (the tests hold them to it).
 const std::array<Entry, 15>& entries() {
     static const std::array<Entry, 15> kEntries = {{
-        {"motor", &SoundPresets::motor, true},
-        {"brake", &SoundPresets::brake, false},
-        {"coin", &SoundPresets::coin, false},
-        {"pickup", &SoundPresets::pickup, false},
-        {"explosion", &SoundPresets::explosion, false},
-        {"crash", &SoundPresets::crash, false},
-        {"fuel", &SoundPresets::fuel, false},
-        {"click", &SoundPresets::click, false},
-        {"lowFuelBeep", &SoundPresets::lowFuelBeep, false},
-        {"boost", &SoundPresets::boost, true},
-        {"gameOver", &SoundPresets::gameOver, false},
-        {"ambience", &SoundPresets::ambience, true},
-        {"menuMusic", &SoundPresets::menuMusic, true},
-        {"wind", &SoundPresets::wind, true},
-        {"whoosh", &SoundPresets::whoosh, false},
+        {"motor", &SoundPresets::motor, true, 44100},
+        {"brake", &SoundPresets::brake, false, 39690},
+        {"coin", &SoundPresets::coin, false, 25358},
+        {"pickup", &SoundPresets::pickup, false, 41237},
+        {"explosion", &SoundPresets::explosion, false, 97020},
+        {"crash", &SoundPresets::crash, false, 79380},
+        {"fuel", &SoundPresets::fuel, false, 31752},
+        {"click", &SoundPresets::click, false, 1985},
+        {"lowFuelBeep", &SoundPresets::lowFuelBeep, false, 8820},
+        {"boost", &SoundPresets::boost, true, 88200},
+        {"gameOver", &SoundPresets::gameOver, false, 116865},
+        {"ambience", &SoundPresets::ambience, true, 264600},
+        {"menuMusic", &SoundPresets::menuMusic, true, 352800},
+        {"wind", &SoundPresets::wind, true, 66150},
+        {"whoosh", &SoundPresets::whoosh, false, 30870},
     }};
     return kEntries;
 }
@@ -105,7 +107,8 @@ std::optional<AudioClip> SoundPresets::make(std::string_view name) {
 
 void SoundPresets::install() {
     for (const Entry& e : entries())
-        eng::SoundBank::add(std::string(e.name), e.make, e.loop);
+        eng::SoundBank::add(std::string(e.name), e.make, e.loop,
+                            {AudioClip::kDefaultSampleRate, 1, e.frames});
 }
 
 bool SoundPresets::isLoop(std::string_view name) {

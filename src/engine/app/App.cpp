@@ -9,6 +9,7 @@
 #include "engine/app/HouseAdOverlay.h"
 #include "engine/app/SaveNotice.h"
 #include "engine/app/ShippedFiles.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/render/Screen.h"
 #include "engine/services/DialogConsentService.h"
 #include "engine/services/HouseAdNetwork.h"
@@ -63,6 +64,7 @@ App::App(Options options) : options_(std::move(options)) {
 }
 
 App::~App() {
+    soundWorker_ = {};  // stops after the sound in hand, before anything it may reach goes
     window_.reset();
     // Scene objects go first: their sources and stored values are still reachable meanwhile.
     cueSource_.reset();
@@ -306,6 +308,9 @@ int App::start(const GameSetup& setup) {
         return false;
     });
     if (setup) setup(*this);
+    // The game's sounds are made on a worker while the first scenes build and draw, so none
+    // waits for its synthesis when it first plays; a silent output only needs their lengths.
+    if (audio_->output() != AudioOutput::Silent) soundWorker_ = SoundBank::renderInBackground();
 
     if (replay_) {
         // Every command the game knows is in place now: refuse a file carrying any command a

@@ -146,10 +146,10 @@ void App::addBuiltinCommands() {
         "sound",
         [this](const ScriptRunner::Call& c) {
             if (c.args.size() != 1) throw ScriptError{"usage: sound NAME"};
-            auto clip = SoundBank::make(c.args[0]);
+            auto clip = SoundBank::clip(c.args[0]);
             if (!clip) throw ScriptError{"no sound named '" + c.args[0] + "'"};
             if (!cueSource_) cueSource_ = audio_->createSource();
-            cueSource_->playOneShot(std::make_shared<const AudioClip>(std::move(*clip)));
+            cueSource_->playOneShot(std::move(clip));
         },
         "sound NAME");
     s.addCommand(

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace eng {
@@ -177,6 +178,19 @@ ALuint OpenAlAudioBackend::acquireSource() {
 
 AudioBackend::VoiceId OpenAlAudioBackend::startVoice(AudioClipPtr clip, const VoiceParams& params) {
     if (!makeCurrent() || !clip || clip->empty()) return 0;
+    if (output_ == AudioOutput::Device && !clip->ready()) {
+        const ALuint source = acquireSource();
+        if (source == 0) return 0;
+        if (!renders_.count(clip.get())) {
+            renders_.emplace(clip.get(),
+                             std::async(std::launch::async, [c = clip] { c->render(); }));
+        }
+        const VoiceId id = nextId_++;
+        if (nextId_ == 0) nextId_ = 1;
+        voices_[id] = Voice{source, std::move(clip), true};
+        setVoiceParams(id, params);
+        return id;
+    }
     const ALuint buffer = bufferFor(clip);
     if (buffer == 0) return 0;
     const ALuint source = acquireSource();
@@ -188,6 +202,35 @@ AudioBackend::VoiceId OpenAlAudioBackend::startVoice(AudioClipPtr clip, const Vo
     setVoiceParams(id, params);
     alSourcePlay(source);
     return id;
+}
+
+void OpenAlAudioBackend::startWaitingVoices() {
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        Voice& v = it->second;
+        if (!v.waiting || !v.clip->ready()) {
+            ++it;
+            continue;
+        }
+        v.waiting = false;
+        const ALuint buffer = bufferFor(v.clip);
+        if (buffer == 0) {
+            // Nothing to play after all: the voice ends as a voice that could not start would.
+            alSourceStop(v.source);
+            freeSources_.push_back(v.source);
+            it = voices_.erase(it);
+            continue;
+        }
+        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcePlay(v.source);
+        ++it;
+    }
+    for (auto it = renders_.begin(); it != renders_.end();) {
+        if (it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            it = renders_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void OpenAlAudioBackend::setVoiceParams(VoiceId voice, const VoiceParams& params) {
@@ -202,6 +245,7 @@ void OpenAlAudioBackend::setVoiceParams(VoiceId voice, const VoiceParams& params
 bool OpenAlAudioBackend::isVoicePlaying(VoiceId voice) {
     const auto it = voices_.find(voice);
     if (it == voices_.end() || !makeCurrent()) return false;
+    if (it->second.waiting) return true;
     ALint state = AL_STOPPED;
     alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
@@ -229,7 +273,11 @@ void OpenAlAudioBackend::update(double dtSeconds) {
         const auto target = static_cast<std::uint64_t>(
             std::llround(gameSeconds_ * static_cast<double>(kLoopbackSampleRate)));
         if (target > renderedFrames_) render(target - renderedFrames_);
-    } else if (connected_ && alcIsExtensionPresent(device_, "ALC_EXT_disconnect") == ALC_TRUE) {
+    } else {
+        startWaitingVoices();
+    }
+    if (output_ == AudioOutput::Device && connected_ &&
+        alcIsExtensionPresent(device_, "ALC_EXT_disconnect") == ALC_TRUE) {
         ALCint connected = ALC_TRUE;
         alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
         if (connected != ALC_TRUE) {
@@ -263,6 +311,7 @@ void OpenAlAudioBackend::collectBuffers() {
 }
 
 void OpenAlAudioBackend::shutdown() {
+    renders_.clear();  // waits for renders in flight: they hold nothing of OpenAL's
     if (context_ == nullptr) return;
     makeCurrent();
     for (auto& [id, voice] : voices_) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -33,7 +34,10 @@ class OpenAlAudioBackend final : public AudioBackend {
 
     // Device or Wave.
     AudioOutput output() const override { return output_; }
-    // Starts an OpenAL source on the clip's (cached) buffer.
+    // Starts an OpenAL source on the clip's (cached) buffer. On the device, a deferred clip not
+    // rendered yet is rendered on a thread of its own and its voice starts with the first update
+    // after that (it counts as playing meanwhile), so the frame never waits for a synthesis; the
+    // wave output waits, so its file is the same however fast the rendering is.
     VoiceId startVoice(AudioClipPtr clip, const VoiceParams& params) override;
     // Sets AL_GAIN, AL_PITCH and AL_LOOPING.
     void setVoiceParams(VoiceId voice, const VoiceParams& params) override;
@@ -43,7 +47,8 @@ class OpenAlAudioBackend final : public AudioBackend {
     void stopVoice(VoiceId voice) override;
     // Sets the listener's gain.
     void setMasterGain(float gain) override;
-    // Loopback: renders exactly the frames that dt adds to game time. Both: frees unused buffers.
+    // Loopback: renders exactly the frames that dt adds to game time. Device: starts the voices
+    // whose clips have been rendered since. Both: frees unused buffers.
     void update(double dtSeconds) override;
     // Closes the WAV file, frees every OpenAL object and closes the device.
     void shutdown() override;
@@ -51,7 +56,8 @@ class OpenAlAudioBackend final : public AudioBackend {
   private:
     struct Voice {
         ALuint source = 0;
-        AudioClipPtr clip;  // keeps the buffer's clip alive while it plays
+        AudioClipPtr clip;     // keeps the buffer's clip alive while it plays
+        bool waiting = false;  // its clip is being rendered; played once it is there
     };
     struct CachedBuffer {
         std::weak_ptr<const AudioClip> clip;
@@ -63,6 +69,7 @@ class OpenAlAudioBackend final : public AudioBackend {
     ALuint bufferFor(const AudioClipPtr& clip);
     ALuint acquireSource();
     void collectBuffers();
+    void startWaitingVoices();
     void render(std::uint64_t frames);
 
     ALCdevice* device_ = nullptr;
@@ -76,6 +83,8 @@ class OpenAlAudioBackend final : public AudioBackend {
     std::unordered_map<const AudioClip*, CachedBuffer> buffers_;
     std::vector<ALuint> freeSources_;
     VoiceId nextId_ = 1;
+    // Renders of deferred clips that voices wait for, by clip (a future's end waits for it).
+    std::unordered_map<const AudioClip*, std::future<void>> renders_;
 
     // Loopback only.
     LPALCRENDERSAMPLESSOFT renderSamples_ = nullptr;

@@ -14,6 +14,8 @@ struct Entry {
     std::string name;
     SoundBank::Maker make;
     bool loop = false;
+    std::optional<SoundBank::Shape> shape;
+    AudioClipPtr clip;  // made by the first clip() call
 };
 
 std::vector<Entry>& entries() {
@@ -21,23 +23,30 @@ std::vector<Entry>& entries() {
     return all;
 }
 
-const Entry* find(std::string_view name) {
-    const auto& all = entries();
+Entry* find(std::string_view name) {
+    auto& all = entries();
     auto it = std::find_if(all.begin(), all.end(), [&](const Entry& e) { return e.name == name; });
     return it == all.end() ? nullptr : &*it;
+}
+
+void put(std::string name, SoundBank::Maker make, bool loop,
+         std::optional<SoundBank::Shape> shape) {
+    if (Entry* e = find(name)) {
+        // Players holding the former clip keep it; the next ask gets the new sound.
+        *e = Entry{std::move(name), std::move(make), loop, shape, nullptr};
+        return;
+    }
+    entries().push_back({std::move(name), std::move(make), loop, shape, nullptr});
 }
 
 }  // namespace
 
 void SoundBank::add(std::string name, Maker make, bool loop) {
-    auto& all = entries();
-    auto it = std::find_if(all.begin(), all.end(), [&](const Entry& e) { return e.name == name; });
-    if (it != all.end()) {
-        it->make = std::move(make);
-        it->loop = loop;
-        return;
-    }
-    all.push_back({std::move(name), std::move(make), loop});
+    put(std::move(name), std::move(make), loop, std::nullopt);
+}
+
+void SoundBank::add(std::string name, Maker make, bool loop, Shape shape) {
+    put(std::move(name), std::move(make), loop, shape);
 }
 
 std::vector<std::string> SoundBank::names() {
@@ -60,9 +69,47 @@ std::optional<AudioClip> SoundBank::make(std::string_view name) {
     return e->make();
 }
 
+AudioClipPtr SoundBank::clip(std::string_view name) {
+    Entry* e = find(name);
+    if (!e || !e->make) {
+        logger("audio")->warn("no sound preset named '{}'", name);
+        return nullptr;
+    }
+    if (!e->clip) {
+        if (e->shape) {
+            e->clip = std::make_shared<const AudioClip>(AudioClip::deferred(
+                e->name, e->shape->sampleRate, e->shape->channels, e->shape->frames, e->make));
+        } else {
+            e->clip = std::make_shared<const AudioClip>(e->make());
+        }
+    }
+    return e->clip;
+}
+
 bool SoundBank::isLoop(std::string_view name) {
     const Entry* e = find(name);
     return e && e->loop;
+}
+
+std::jthread SoundBank::renderInBackground() {
+    // The clips are picked here, on the caller's thread: the worker touches nothing but them.
+    std::vector<AudioClipPtr> todo;
+    for (const auto& e : entries()) {
+        if (!e.make || !e.shape) continue;
+        if (auto c = clip(e.name); c && !c->ready()) todo.push_back(std::move(c));
+    }
+    if (todo.empty()) return {};
+    // Shortest first: the many short cues are ready soonest, the long loops last.
+    std::stable_sort(todo.begin(), todo.end(), [](const AudioClipPtr& a, const AudioClipPtr& b) {
+        return a->frameCount() * static_cast<std::size_t>(a->channels()) <
+               b->frameCount() * static_cast<std::size_t>(b->channels());
+    });
+    return std::jthread([todo = std::move(todo)](std::stop_token stop) {
+        for (const auto& c : todo) {
+            if (stop.stop_requested()) return;
+            c->render();
+        }
+    });
 }
 
 }  // namespace eng

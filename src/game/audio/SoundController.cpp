@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
-#include <map>
 #include <string>
 
 namespace game {
@@ -115,14 +114,8 @@ void SoundController::StopLowFuelBeep() {
 void SoundController::PlaySlider() {}
 
 eng::AudioClipPtr SoundController::presetClip(std::string_view name) {
-    // Rendering a preset takes a while (the music is 16 s): every scene shares one copy.
-    static std::map<std::string, eng::AudioClipPtr, std::less<>> cache;
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    auto clip = eng::SoundBank::make(name);
-    if (!clip) return nullptr;
-    auto shared = std::make_shared<const eng::AudioClip>(std::move(*clip));
-    cache.emplace(std::string(name), shared);
-    return shared;
+    // The bank keeps one copy a process (the music is 8 s): every scene shares it.
+    return eng::SoundBank::clip(name);
 }
 
 void SoundController::useSynthesisedSounds() {

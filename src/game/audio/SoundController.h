@@ -77,8 +77,8 @@ class SoundController : public eng::Component {
     // Fills every clip field still empty with the game's synthesised sound of that cue.
     void useSynthesisedSounds();
 
-    // The synthesised preset `name`, rendered once per process and shared afterwards; null
-    // (and a log line) for an unknown name.
+    // The synthesised preset `name`, one clip a process shared by all (rendered when first
+    // played, or earlier on the sound bank's worker); null (and a log line) for an unknown name.
     static eng::AudioClipPtr presetClip(std::string_view name);
 
     // Builds a complete sound controller object "SoundController" under `parent`: three one-shot

@@ -127,7 +127,9 @@ TEST(SoundPresets, LoopsAreExactlyTheContinuousSounds) {
 }
 
 // The script's `sound NAME` and the game's sound controller find the presets in the engine's
-// bank: every one under its own name, the same samples, the same loop flag.
+// bank: every one under its own name, the same samples, the same loop flag. The bank's shared
+// clip is handed out before it is rendered, so the length it promises must be the one the
+// preset renders to (a silent output times its voices by it).
 TEST(SoundPresets, InstalledInTheEngineBankUnderTheirNames) {
     SoundPresets::install();
     for (std::string_view name : SoundPresets::names()) {
@@ -137,6 +139,16 @@ TEST(SoundPresets, InstalledInTheEngineBankUnderTheirNames) {
         const auto preset = SoundPresets::make(name);
         ASSERT_TRUE(fromBank && preset) << name;
         EXPECT_TRUE(std::equal(fromBank->samples().begin(), fromBank->samples().end(),
+                               preset->samples().begin(), preset->samples().end()))
+            << name;
+
+        const auto shared = SoundBank::clip(name);
+        ASSERT_TRUE(shared) << name;
+        EXPECT_EQ(shared->frameCount(), preset->frameCount()) << name;
+        EXPECT_EQ(shared->sampleRate(), preset->sampleRate()) << name;
+        EXPECT_EQ(shared->channels(), preset->channels()) << name;
+        EXPECT_EQ(shared->name(), preset->name()) << name;
+        EXPECT_TRUE(std::equal(shared->samples().begin(), shared->samples().end(),
                                preset->samples().begin(), preset->samples().end()))
             << name;
     }

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 namespace eng {
 namespace {
@@ -20,6 +22,41 @@ TEST(AudioEngine, DeviceModeOpensOpenAlsDevice) {
     source->play();
     EXPECT_TRUE(source->isPlaying());
     engine->update(1.0 / 60.0);
+    source->stop();
+    EXPECT_FALSE(source->isPlaying());
+}
+
+// A clip not rendered yet never holds up the frame that plays it on the device: it is rendered
+// on another thread, the voice counts as playing meanwhile and starts once the samples are there.
+TEST(AudioEngine, DeviceRendersADeferredClipOffTheFrame) {
+    test::useNullAudioDriverByDefault();
+    auto engine = AudioEngine::create(AudioMode::device());
+    ASSERT_EQ(engine->output(), AudioOutput::Device);
+    const AudioClipPtr sine = test::makeSine(440.0, 5.0);
+    std::atomic<bool> letGo = false;
+    const std::thread::id player = std::this_thread::get_id();
+    std::thread::id renderedOn;
+    const auto clip = std::make_shared<const AudioClip>(
+        AudioClip::deferred("sine", sine->sampleRate(), 1, sine->frameCount(), [&] {
+            renderedOn = std::this_thread::get_id();
+            // Held until the player has gone on (unless the player is rendering it itself).
+            while (!letGo && renderedOn != player)
+                std::this_thread::yield();
+            return *sine;
+        }));
+    auto source = engine->createSource();
+    source->setClip(clip);
+    source->play();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FALSE(clip->ready());
+    engine->update(1.0 / 60.0);
+    EXPECT_TRUE(source->isPlaying());
+    letGo = true;
+    while (!clip->ready())
+        std::this_thread::yield();
+    EXPECT_NE(renderedOn, player);
+    engine->update(1.0 / 60.0);  // starts the voice on OpenAL's source
+    EXPECT_TRUE(source->isPlaying());
     source->stop();
     EXPECT_FALSE(source->isPlaying());
 }

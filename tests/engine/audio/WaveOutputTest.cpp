@@ -85,6 +85,19 @@ TEST_F(WaveOutput, FileHoldsExactlyTheGameTimeOfTheUpdates) {
     }
 }
 
+// A clip made when first played sounds from the frame it was played in: the wave output waits
+// for its samples rather than start it late, so the file is the same as with a ready clip.
+TEST_F(WaveOutput, DeferredClipSoundsFromTheFrameItIsPlayedIn) {
+    const AudioClipPtr ready = makeSine(440.0, 0.3);
+    const auto deferred = std::make_shared<const AudioClip>(
+        AudioClip::deferred("sine", kRate, 1, ready->frameCount(), [ready] { return *ready; }));
+    const auto fromReady = mixToMono(capture(ready, frames(30)));
+    const auto fromDeferred = mixToMono(capture(deferred, frames(30)));
+    ASSERT_EQ(fromReady.size(), fromDeferred.size());
+    EXPECT_GT(test::peakOf(std::span<const float>(fromDeferred.data(), kRate / 60)), 0.1f);
+    EXPECT_EQ(fromReady, fromDeferred);
+}
+
 TEST_F(WaveOutput, SourceAndMasterVolumeScaleTheMix) {
     const AudioClipPtr clip = makeSine(440.0, 0.5);
     const float full = test::peakOf(mixToMono(capture(clip, frames(20))));
