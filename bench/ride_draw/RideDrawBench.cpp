@@ -5,10 +5,11 @@
 // The bike rides with the throttle held at x = 0 (between the traffic lanes); the dynamite timer
 // is cancelled and the tank kept full, so no run ends during the measurement. The time per
 // frame covers the whole frame (as the player's frame rate does), counted once the picture is
-// finished. `--screenshot=FILE` also writes one measured frame as PNG for a look by eye;
-// with `--lineup=bikes|traffic|pickups` it writes instead the scene's own bikes, vehicles or
-// pickups (and the explosion) stood in a row on the road, for a look at all of them at once,
-// and with `--lineup=crash|end` a run ended by dynamite: the crash, or the end screen.
+// finished; it is measured both with a wait after each frame and overlapped as the game runs
+// them (see rideDrawnFrames). `--screenshot=FILE` also writes one measured frame as PNG for a look
+// by eye; with `--lineup=bikes|traffic|pickups` it writes instead the scene's own bikes, vehicles
+// or pickups (and the explosion) stood in a row on the road, for a look at all of them at once, and
+// with `--lineup=crash|end` a run ended by dynamite: the crash, or the end screen.
 #include "content/Content.h"
 #include "content/ride/hud/HudDriveButtons.h"
 #include "engine/app/GameWindow.h"
@@ -150,16 +151,23 @@ DrawnRide& ride() {
     return r;
 }
 
-void BM_RideDrawnFrame(benchmark::State& state) {
+// Two ways to count a frame: `synced` waits for llvmpipe to finish every frame before the next
+// begins (the cost of one frame alone); `overlapped` runs them as the game does, one after the
+// other, each handed over with the buffer swap, with a single wait at the end (what the
+// player's frame rate is).
+void rideDrawnFrames(benchmark::State& state, bool synced) {
     DrawnRide& r = ride();
     if (!r.ok) {
         state.SkipWithError("offscreen GL or the ride scene is not available");
         return;
     }
     const double raster0 = rasterCpuSeconds();
+    const benchmark::IterationCount last = state.max_iterations;
+    benchmark::IterationCount n = 0;
     for (auto _ : state) {
         r.frame();
-        r.window->renderer().finish();  // a frame counts once llvmpipe has drawn it
+        // A frame counts once llvmpipe has drawn it.
+        if (synced || ++n == last) r.window->renderer().finish();
     }
     const double frames =
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
@@ -171,7 +179,24 @@ void BM_RideDrawnFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["run_ended"] = game::GamePlayController::isGameEnded ? 1 : 0;
 }
-BENCHMARK(BM_RideDrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(360);
+
+void BM_RideDrawnFrame(benchmark::State& state) {
+    rideDrawnFrames(state, true);
+}
+BENCHMARK(BM_RideDrawnFrame)
+    ->Name("BM_RideDrawnFrame/synced")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(360);
+
+void BM_RideDrawnFrameOverlapped(benchmark::State& state) {
+    rideDrawnFrames(state, false);
+}
+BENCHMARK(BM_RideDrawnFrameOverlapped)
+    ->Name("BM_RideDrawnFrame/overlapped")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(360);
 
 // A run that ends on a dynamite charge: the crash a moment after the blast, or the end screen.
 bool crashShot(const std::string& kind, const std::string& shot) {
