@@ -22,6 +22,18 @@ MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material>
     if (material) materials_.push_back(std::move(material));
 }
 
+MeshRenderer::MeshRenderer(MeshSource source, std::shared_ptr<Material> material)
+    : source_(std::move(source)) {
+    if (material) materials_.push_back(std::move(material));
+}
+
+void MeshRenderer::takeFromSource() const {
+    // Cleared first: a source that asks its own renderer gets null, not itself again.
+    const MeshSource make = std::move(source_);
+    source_ = nullptr;
+    mesh_ = make();
+}
+
 std::vector<MeshRenderer*> MeshRenderer::all(const FrameHost* host) {
     std::vector<MeshRenderer*> out;
     out.reserve(registry().size());
@@ -38,6 +50,7 @@ std::uint64_t MeshRenderer::listVersion() {
 }
 
 void MeshRenderer::setMesh(std::shared_ptr<Mesh> mesh) {
+    source_ = nullptr;
     mesh_ = std::move(mesh);
     boundsMesh_ = nullptr;
 }
@@ -64,6 +77,7 @@ Material* MeshRenderer::materialFor(std::size_t i) const {
 const Bounds& MeshRenderer::worldBounds() const {
     const Transform& t = transform();
     const std::uint64_t tv = t.version();
+    mesh();  // a pending source makes the mesh now
     const std::uint64_t mv = mesh_ ? mesh_->version() : 0;
     if (tv != boundsTransformVersion_ || mv != boundsMeshVersion_ || boundsMesh_ != mesh_.get()) {
         boundsTransformVersion_ = tv;

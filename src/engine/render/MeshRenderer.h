@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,16 +20,28 @@ class MeshRenderer : public Component {
   public:
     // An empty renderer (set the mesh and materials later).
     MeshRenderer() = default;
+    // Makes a renderer's mesh when it is first asked for.
+    using MeshSource = std::function<std::shared_ptr<Mesh>()>;
+
     // A renderer of `mesh` with `material` on every submesh.
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+    // A renderer whose mesh `source` makes the first time anything asks for it (drawing, its
+    // bounds, a visibility check): a model that a run never draws is never built.
+    MeshRenderer(MeshSource source, std::shared_ptr<Material> material);
 
     // Every enabled renderer on an active object (of `host` when given), in creation order.
     static std::vector<MeshRenderer*> all(const FrameHost* host = nullptr);
     // Changes whenever a renderer joins or leaves that list (enabled, disabled, destroyed).
     static std::uint64_t listVersion();
 
-    const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
-    // Replaces the mesh.
+    // The mesh (made by the renderer's source on the first ask), or null.
+    const std::shared_ptr<Mesh>& mesh() const {
+        if (source_) takeFromSource();
+        return mesh_;
+    }
+    // True while a source is still to make the mesh.
+    bool meshPending() const { return static_cast<bool>(source_); }
+    // Replaces the mesh (and drops a source that has not made one yet).
     void setMesh(std::shared_ptr<Mesh> mesh);
     // The first material, or null.
     const std::shared_ptr<Material>& material() const;
@@ -55,7 +68,9 @@ class MeshRenderer : public Component {
 
   private:
     friend class VisibilitySystem;
-    std::shared_ptr<Mesh> mesh_;
+    void takeFromSource() const;
+    mutable std::shared_ptr<Mesh> mesh_;
+    mutable MeshSource source_;
     std::vector<std::shared_ptr<Material>> materials_;
     mutable Bounds worldBounds_;
     mutable std::uint64_t boundsTransformVersion_ = 0;

@@ -306,5 +306,45 @@ TEST_F(Visibility, UnheardRendererAnswersForNow) {
     EXPECT_EQ(visibility_.visibleCount(), 0u);
 }
 
+TEST_F(Visibility, AMeshSourceRunsOnceWhenTheMeshIsFirstNeeded) {
+    camera("cam", {0, 0, 0});
+    int made = 0;
+    auto source = [&made] {
+        ++made;
+        return MeshBuilder::box();
+    };
+    // Nobody hears this one's visibility: the frame's check never asks for its mesh.
+    auto& quiet = host_.createObject("quiet");
+    quiet.transform().setPosition({0, 0, 10});
+    auto& r = quiet.addComponent<MeshRenderer>(source, std::make_shared<Material>());
+    frame();
+    frame();
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(r.meshPending());
+    // Asking whether it is seen needs its bounds, so the mesh is made then, and only once.
+    EXPECT_TRUE(r.isVisible());
+    EXPECT_EQ(made, 1);
+    ASSERT_NE(r.mesh(), nullptr);
+    EXPECT_EQ(r.mesh()->triangleCount(), 12u);
+    EXPECT_EQ(made, 1);
+
+    // One that hears it is checked in the frame, which makes its mesh.
+    auto& heard = host_.createObject("heard");
+    heard.transform().setPosition({0, 0, 10});
+    heard.addComponent<MeshRenderer>(source, std::make_shared<Material>());
+    heard.addComponent<VisibilityProbe>().log = &log_;
+    frame();
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(log_, (std::vector<std::string>{"heard visible"}));
+
+    // A mesh set before the source ran replaces it for good.
+    auto& set = host_.createObject("set");
+    auto& s = set.addComponent<MeshRenderer>(source, std::make_shared<Material>());
+    s.setMesh(MeshBuilder::quad());
+    EXPECT_FALSE(s.meshPending());
+    EXPECT_EQ(s.mesh()->triangleCount(), 2u);
+    EXPECT_EQ(made, 2);
+}
+
 }  // namespace
 }  // namespace eng

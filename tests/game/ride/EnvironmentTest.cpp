@@ -3,6 +3,7 @@
 
 #include "WorldScene.h"
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 
 using namespace game;
@@ -117,5 +118,35 @@ TEST(Environment, EveryEnvironmentOfTheRealSceneSwitchesOnItsOwnRoadsideAndLook)
         ASSERT_NE(backdrop, nullptr);
         EXPECT_NEAR(backdrop->transform().position().z, s.bikeObject()->transform().position().z,
                     0.01f);
+    }
+}
+
+TEST(Environment, ARoadsideSetIsBuiltOnlyWhenItsMeshIsAskedFor) {
+    // A headless ride never draws: none of the five environments' sets is made, not even the
+    // chosen one's, until something asks for its mesh (drawing does).
+    WorldScene s;
+    GenerateRM::forcedVariant = 1;
+    s.buildWorldAndStart();
+    s.run(1.0);
+    const char* labels[] = {"countryside", "desert", "city", "snow", "night"};
+    for (auto* block : s.roadBlocks()) {
+        for (int k = 0; k < 5; ++k) {
+            auto* group = block->gameObject().findChild(std::string("Env_") + labels[k]);
+            ASSERT_NE(group, nullptr);
+            auto* props = group->findChild("Props");
+            ASSERT_NE(props, nullptr);
+            auto* r = props->getComponent<eng::MeshRenderer>();
+            ASSERT_NE(r, nullptr);
+            EXPECT_TRUE(r->meshPending()) << labels[k];
+            // Its rocks are there from the start all the same (the towns have none).
+            if (k != 2 && k != 4) {
+                EXPECT_NE(group->findChild("Boulder0"), nullptr) << labels[k];
+            }
+        }
+        auto* chosen = block->gameObject().findChild("Env_desert")->findChild("Props");
+        const auto& mesh = chosen->getComponent<eng::MeshRenderer>()->mesh();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_GT(mesh->triangleCount(), 100u);
+        EXPECT_FALSE(chosen->getComponent<eng::MeshRenderer>()->meshPending());
     }
 }

@@ -242,6 +242,14 @@ eng::BoxCollider& trigger(GameObject& o, vec3 center, vec3 size) {
 
 // ---------------------------------------------------------------- road and environments
 
+// The roadside set of block `k` in environment `env`, made on the first ask.
+const BlockProps& roadsideSet(int k, WorldEnv env) {
+    return memo<BlockProps>(
+        "props" + std::to_string(k) + "/" + std::to_string(static_cast<int>(env)), [&] {
+            return WorldMeshes::blockProps(env, kBlockLength, static_cast<std::uint32_t>(k + 1));
+        });
+}
+
 struct RoadParts {
     std::array<std::vector<eng::Ref<GameObject>>, kWorldEnvCount> envGroups;
 };
@@ -284,17 +292,24 @@ RoadParts buildRoad(eng::FrameHost& host, const WorldMaterials& mats) {
                  mats.ground[vi]);
             draw(child(group, "GroundRight", {gx, -0.02f, kBlockLength * 0.5f}), ground,
                  mats.ground[vi]);
-            const BlockProps& props =
-                memo<BlockProps>("props" + std::to_string(k) + "/" + std::to_string(v), [&] {
-                    return WorldMeshes::blockProps(env, kBlockLength,
-                                                   static_cast<std::uint32_t>(k + 1));
-                });
+            // Only one environment is out on the road in a run: the others' sets are built
+            // when first drawn (a headless run builds none), the rocks' places at once.
             auto& lit = child(group, "Props", {});
-            draw(lit, props.lit, mats.plain);
+            lit.addComponent<MeshRenderer>([k, env] { return roadsideSet(k, env).lit; },
+                                           mats.plain);
             lit.addComponent<game::sideStaticObjects>();
-            if (props.glow) draw(child(group, "Windows", {}), props.glow, mats.glow);
+            if (WorldMeshes::hasWindows(env)) {
+                child(group, "Windows", {})
+                    .addComponent<MeshRenderer>([k, env] { return roadsideSet(k, env).glow; },
+                                                mats.glow);
+            }
+            const auto& places = memo<std::vector<vec3>>(
+                "boulders" + std::to_string(k) + "/" + std::to_string(v), [&] {
+                    return WorldMeshes::boulderPlaces(env, kBlockLength,
+                                                      static_cast<std::uint32_t>(k + 1));
+                });
             int n = 0;
-            for (const vec3& p : props.boulders) {
+            for (const vec3& p : places) {
                 auto& rock = child(group, "Boulder" + std::to_string(n++), p);
                 draw(rock, boulders[vi], mats.plain);
                 rock.addComponent<game::rockRotate>();

@@ -50,51 +50,75 @@ void addBox(eng::MeshBuilder& mb, vec3 size, vec4 color, vec3 pos, float yaw = 0
     mb.add(*eng::MeshBuilder::box(size, color), at(pos, yaw));
 }
 
+// Stands in for a mesh builder where only a roadside set's random draws are wanted (the places
+// of its single rocks, which the scene needs at once, while the set's mesh can wait until it is
+// drawn): every shape is one empty mesh and nothing is kept. The draws come in the same order as
+// when the meshes are built, so the places are the same.
+struct DrawsOnly {
+    static std::shared_ptr<eng::Mesh> none() {
+        static const auto empty = std::make_shared<eng::Mesh>();
+        return empty;
+    }
+    static std::shared_ptr<eng::Mesh> box(vec3, vec4) { return none(); }
+    static std::shared_ptr<eng::Mesh> cylinder(float, float, int, vec4) { return none(); }
+    static std::shared_ptr<eng::Mesh> cone(float, float, int, vec4) { return none(); }
+    static std::shared_ptr<eng::Mesh> sphere(float, int, int, vec4) { return none(); }
+    DrawsOnly& add(const eng::Mesh&, const glm::mat4&) { return *this; }
+    DrawsOnly& triangle(vec3, vec3, vec3, vec4) { return *this; }
+    std::shared_ptr<eng::Mesh> build(const std::string&) { return none(); }
+    std::shared_ptr<eng::Mesh> build() { return none(); }
+};
+
+// A box of `size` at `pos`, turned by `yaw` degrees.
+template <class B>
+void putBox(B& mb, vec3 size, vec4 color, vec3 pos, float yaw = 0.0f) {
+    mb.add(*B::box(size, color), at(pos, yaw));
+}
+
 // ---- roadside pieces ----
 
-void tree(eng::MeshBuilder& mb, vec3 p, float h, vec4 leaves, vec4 trunk) {
-    mb.add(*eng::MeshBuilder::cylinder(0.25f * h / 6.0f + 0.1f, h * 0.4f, 6, trunk),
-           at(p + vec3(0, h * 0.2f, 0)));
-    mb.add(*eng::MeshBuilder::cone(h * 0.32f, h * 0.55f, 7, leaves), at(p + vec3(0, h * 0.6f, 0)));
-    mb.add(*eng::MeshBuilder::cone(h * 0.24f, h * 0.45f, 7, leaves * 1.1f),
-           at(p + vec3(0, h * 0.85f, 0)));
+template <class B>
+void tree(B& mb, vec3 p, float h, vec4 leaves, vec4 trunk) {
+    mb.add(*B::cylinder(0.25f * h / 6.0f + 0.1f, h * 0.4f, 6, trunk), at(p + vec3(0, h * 0.2f, 0)));
+    mb.add(*B::cone(h * 0.32f, h * 0.55f, 7, leaves), at(p + vec3(0, h * 0.6f, 0)));
+    mb.add(*B::cone(h * 0.24f, h * 0.45f, 7, leaves * 1.1f), at(p + vec3(0, h * 0.85f, 0)));
 }
 
-void roundTree(eng::MeshBuilder& mb, vec3 p, float h, vec4 leaves, vec4 trunk) {
-    mb.add(*eng::MeshBuilder::cylinder(0.22f, h * 0.5f, 6, trunk), at(p + vec3(0, h * 0.25f, 0)));
-    mb.add(*eng::MeshBuilder::sphere(h * 0.32f, 4, 7, leaves), at(p + vec3(0, h * 0.68f, 0)));
+template <class B>
+void roundTree(B& mb, vec3 p, float h, vec4 leaves, vec4 trunk) {
+    mb.add(*B::cylinder(0.22f, h * 0.5f, 6, trunk), at(p + vec3(0, h * 0.25f, 0)));
+    mb.add(*B::sphere(h * 0.32f, 4, 7, leaves), at(p + vec3(0, h * 0.68f, 0)));
 }
 
-void pine(eng::MeshBuilder& mb, vec3 p, float h, bool snowy) {
+template <class B>
+void pine(B& mb, vec3 p, float h, bool snowy) {
     const vec4 trunk = rgb(0.35f, 0.24f, 0.16f);
     const vec4 needles = rgb(0.12f, 0.32f, 0.2f);
     const vec4 snow = rgb(0.95f, 0.97f, 1.0f);
-    mb.add(*eng::MeshBuilder::cylinder(0.2f, h * 0.3f, 6, trunk), at(p + vec3(0, h * 0.15f, 0)));
+    mb.add(*B::cylinder(0.2f, h * 0.3f, 6, trunk), at(p + vec3(0, h * 0.15f, 0)));
     for (int i = 0; i < 3; ++i) {
         const float y = h * (0.3f + 0.22f * static_cast<float>(i));
         const float r = h * (0.3f - 0.07f * static_cast<float>(i));
-        mb.add(*eng::MeshBuilder::cone(r, h * 0.35f, 7, needles),
-               at(p + vec3(0, y + h * 0.17f, 0)));
+        mb.add(*B::cone(r, h * 0.35f, 7, needles), at(p + vec3(0, y + h * 0.17f, 0)));
         if (snowy)
-            mb.add(*eng::MeshBuilder::cone(r * 0.55f, h * 0.2f, 7, snow),
-                   at(p + vec3(0, y + h * 0.27f, 0)));
+            mb.add(*B::cone(r * 0.55f, h * 0.2f, 7, snow), at(p + vec3(0, y + h * 0.27f, 0)));
     }
 }
 
-void cactus(eng::MeshBuilder& mb, vec3 p, float h) {
+template <class B>
+void cactus(B& mb, vec3 p, float h) {
     const vec4 green = rgb(0.3f, 0.55f, 0.3f);
-    mb.add(*eng::MeshBuilder::cylinder(0.35f, h, 7, green), at(p + vec3(0, h * 0.5f, 0)));
-    mb.add(*eng::MeshBuilder::cylinder(0.22f, h * 0.35f, 6, green),
-           at(p + vec3(0.75f, h * 0.6f, 0)));
-    addBox(mb, {0.75f, 0.35f, 0.35f}, green, p + vec3(0.4f, h * 0.45f, 0));
-    mb.add(*eng::MeshBuilder::cylinder(0.2f, h * 0.3f, 6, green), at(p + vec3(-0.7f, h * 0.5f, 0)));
-    addBox(mb, {0.7f, 0.3f, 0.3f}, green, p + vec3(-0.38f, h * 0.36f, 0));
+    mb.add(*B::cylinder(0.35f, h, 7, green), at(p + vec3(0, h * 0.5f, 0)));
+    mb.add(*B::cylinder(0.22f, h * 0.35f, 6, green), at(p + vec3(0.75f, h * 0.6f, 0)));
+    putBox(mb, {0.75f, 0.35f, 0.35f}, green, p + vec3(0.4f, h * 0.45f, 0));
+    mb.add(*B::cylinder(0.2f, h * 0.3f, 6, green), at(p + vec3(-0.7f, h * 0.5f, 0)));
+    putBox(mb, {0.7f, 0.3f, 0.3f}, green, p + vec3(-0.38f, h * 0.36f, 0));
 }
 
-void building(eng::MeshBuilder& mb, eng::MeshBuilder* glow, vec3 p, vec3 size, vec4 wall,
-              vec4 window, Lcg& rng) {
-    addBox(mb, size, wall, p + vec3(0, size.y * 0.5f, 0));
-    addBox(mb, {size.x * 0.9f, 0.5f, size.z * 0.9f}, wall * 0.8f, p + vec3(0, size.y + 0.25f, 0));
+template <class B>
+void building(B& mb, B* glow, vec3 p, vec3 size, vec4 wall, vec4 window, Lcg& rng) {
+    putBox(mb, size, wall, p + vec3(0, size.y * 0.5f, 0));
+    putBox(mb, {size.x * 0.9f, 0.5f, size.z * 0.9f}, wall * 0.8f, p + vec3(0, size.y + 0.25f, 0));
     // Rows of windows on the side that faces the road.
     const float face = p.x > 0 ? -1.0f : 1.0f;
     const int floors = std::max(1, static_cast<int>(size.y / 3.2f));
@@ -107,24 +131,26 @@ void building(eng::MeshBuilder& mb, eng::MeshBuilder* glow, vec3 p, vec3 size, v
             const float z = -size.z * 0.5f + 1.5f + 3.0f * static_cast<float>(c);
             const vec3 wp = p + vec3(face * (size.x * 0.5f + 0.03f), y, z);
             if (lit) {
-                addBox(*glow, {0.1f, 1.4f, 1.6f}, rgb(1.0f, 0.85f, 0.45f), wp);
+                putBox(*glow, {0.1f, 1.4f, 1.6f}, rgb(1.0f, 0.85f, 0.45f), wp);
             } else {
-                addBox(mb, {0.1f, 1.4f, 1.6f}, window, wp);
+                putBox(mb, {0.1f, 1.4f, 1.6f}, window, wp);
             }
         }
     }
 }
 
-void fence(eng::MeshBuilder& mb, float x, float length, vec4 wood) {
+template <class B>
+void fence(B& mb, float x, float length, vec4 wood) {
     for (float z = 2.0f; z < length; z += 5.0f)
-        addBox(mb, {0.15f, 1.1f, 0.15f}, wood, {x, 0.55f, z});
-    addBox(mb, {0.08f, 0.12f, length}, wood, {x, 0.85f, length * 0.5f});
-    addBox(mb, {0.08f, 0.12f, length}, wood, {x, 0.45f, length * 0.5f});
+        putBox(mb, {0.15f, 1.1f, 0.15f}, wood, {x, 0.55f, z});
+    putBox(mb, {0.08f, 0.12f, length}, wood, {x, 0.85f, length * 0.5f});
+    putBox(mb, {0.08f, 0.12f, length}, wood, {x, 0.45f, length * 0.5f});
 }
 
-void house(eng::MeshBuilder& mb, vec3 p, float yaw, vec4 wall, vec4 roof) {
-    addBox(mb, {6.0f, 3.5f, 8.0f}, wall, p + vec3(0, 1.75f, 0), yaw);
-    eng::MeshBuilder r;
+template <class B>
+void house(B& mb, vec3 p, float yaw, vec4 wall, vec4 roof) {
+    putBox(mb, {6.0f, 3.5f, 8.0f}, wall, p + vec3(0, 1.75f, 0), yaw);
+    B r;
     const vec3 a(-3.4f, 0, -4.3f), b(3.4f, 0, -4.3f), c(0, 2.4f, -4.3f);
     const vec3 d(-3.4f, 0, 4.3f), e(3.4f, 0, 4.3f), f(0, 2.4f, 4.3f);
     r.triangle(a, c, b, roof).triangle(d, e, f, roof);
@@ -319,10 +345,14 @@ std::shared_ptr<eng::Mesh> WorldMeshes::lampHeads(float length, float spacing) {
 
 // ---------------------------------------------------------------- roadside sets
 
-BlockProps WorldMeshes::blockProps(WorldEnv env, float length, std::uint32_t seed) {
+namespace {
+
+// The roadside set of one block, built with B (a mesh builder, or DrawsOnly for the draws alone).
+template <class B>
+BlockProps roadsideSet(WorldEnv env, float length, std::uint32_t seed) {
     Lcg rng(seed * 977u + static_cast<std::uint32_t>(env) * 131u);
-    eng::MeshBuilder mb;
-    eng::MeshBuilder glow;
+    B mb;
+    B glow;
     bool anyGlow = false;
     BlockProps out;
     auto boulders = [&](int n, float near, float far) {
@@ -345,16 +375,15 @@ BlockProps WorldMeshes::blockProps(WorldEnv env, float length, std::uint32_t see
                 }
             }
             for (int i = 0; i < 10; ++i)
-                mb.add(
-                    *eng::MeshBuilder::sphere(rng.range(0.8f, 1.5f), 3, 6, rgb(0.3f, 0.5f, 0.22f)),
-                    at({sideX(rng, 14.5f, 16.5f), 0.4f, rng.range(0.0f, length)}));
+                mb.add(*B::sphere(rng.range(0.8f, 1.5f), 3, 6, rgb(0.3f, 0.5f, 0.22f)),
+                       at({sideX(rng, 14.5f, 16.5f), 0.4f, rng.range(0.0f, length)}));
             if (rng.chance(0.7f)) {
                 const float x = sideX(rng, 40.0f, 70.0f);
                 house(mb, {x, 0, rng.range(20.0f, length - 20.0f)}, rng.range(0.0f, 90.0f),
                       rgb(0.92f, 0.88f, 0.78f), rgb(0.7f, 0.25f, 0.2f));
             }
             for (int i = 0; i < 4; ++i)
-                mb.add(*eng::MeshBuilder::cylinder(1.0f, 1.2f, 8, rgb(0.85f, 0.75f, 0.4f)),
+                mb.add(*B::cylinder(1.0f, 1.2f, 8, rgb(0.85f, 0.75f, 0.4f)),
                        glm::rotate(at({sideX(rng, 22.0f, 45.0f), 1.0f, rng.range(0.0f, length)}),
                                    glm::radians(90.0f), vec3(0, 0, 1)));
             boulders(3, 15.0f, 30.0f);
@@ -365,15 +394,14 @@ BlockProps WorldMeshes::blockProps(WorldEnv env, float length, std::uint32_t see
                 cactus(mb, {sideX(rng, 16.0f, 80.0f), 0, rng.range(0.0f, length)},
                        rng.range(2.5f, 5.0f));
             for (int i = 0; i < 16; ++i)
-                mb.add(
-                    *eng::MeshBuilder::sphere(rng.range(0.4f, 0.9f), 3, 5, rgb(0.62f, 0.55f, 0.3f)),
-                    at({sideX(rng, 14.0f, 60.0f), 0.2f, rng.range(0.0f, length)}));
+                mb.add(*B::sphere(rng.range(0.4f, 0.9f), 3, 5, rgb(0.62f, 0.55f, 0.3f)),
+                       at({sideX(rng, 14.0f, 60.0f), 0.2f, rng.range(0.0f, length)}));
             for (int i = 0; i < 3; ++i) {
                 const vec3 p(sideX(rng, 50.0f, 110.0f), 0, rng.range(0.0f, length));
                 const float r = rng.range(8.0f, 16.0f), h = rng.range(8.0f, 18.0f);
-                mb.add(*eng::MeshBuilder::cylinder(r, h, 7, rgb(0.78f, 0.45f, 0.28f)),
+                mb.add(*B::cylinder(r, h, 7, rgb(0.78f, 0.45f, 0.28f)),
                        at(p + vec3(0, h * 0.5f, 0)));
-                mb.add(*eng::MeshBuilder::cylinder(r * 0.85f, 1.2f, 7, rgb(0.86f, 0.55f, 0.35f)),
+                mb.add(*B::cylinder(r * 0.85f, 1.2f, 7, rgb(0.86f, 0.55f, 0.35f)),
                        at(p + vec3(0, h + 0.6f, 0)));
             }
             boulders(5, 14.0f, 40.0f);
@@ -382,11 +410,11 @@ BlockProps WorldMeshes::blockProps(WorldEnv env, float length, std::uint32_t see
         case WorldEnv::City:
         case WorldEnv::Night: {
             const bool night = env == WorldEnv::Night;
-            eng::MeshBuilder* g = night ? &glow : nullptr;
-            anyGlow = night;
+            B* g = night ? &glow : nullptr;
+            anyGlow = WorldMeshes::hasWindows(env);
             // Pavement strips and buildings on both sides.
             for (float side : {-1.0f, 1.0f}) {
-                addBox(mb, {6.0f, 0.25f, length},
+                putBox(mb, {6.0f, 0.25f, length},
                        night ? rgb(0.3f, 0.3f, 0.32f) : rgb(0.68f, 0.66f, 0.62f),
                        {side * 16.0f, 0.12f, length * 0.5f});
                 float z = rng.range(0.0f, 6.0f);
@@ -414,10 +442,9 @@ BlockProps WorldMeshes::blockProps(WorldEnv env, float length, std::uint32_t see
                 pine(mb, {sideX(rng, 16.0f, 90.0f), 0, rng.range(0.0f, length)},
                      rng.range(6.0f, 12.0f), true);
             for (int i = 0; i < 14; ++i)
-                mb.add(
-                    *eng::MeshBuilder::sphere(rng.range(1.0f, 2.5f), 3, 7, rgb(0.95f, 0.97f, 1.0f)),
-                    scaled(at({sideX(rng, 14.0f, 50.0f), 0.0f, rng.range(0.0f, length)}),
-                           {1.0f, 0.45f, 1.0f}));
+                mb.add(*B::sphere(rng.range(1.0f, 2.5f), 3, 7, rgb(0.95f, 0.97f, 1.0f)),
+                       scaled(at({sideX(rng, 14.0f, 50.0f), 0.0f, rng.range(0.0f, length)}),
+                              {1.0f, 0.45f, 1.0f}));
             boulders(3, 15.0f, 30.0f);
             break;
         }
@@ -425,6 +452,16 @@ BlockProps WorldMeshes::blockProps(WorldEnv env, float length, std::uint32_t see
     out.lit = mb.build("props");
     if (anyGlow) out.glow = glow.build("windows");
     return out;
+}
+
+}  // namespace
+
+BlockProps WorldMeshes::blockProps(WorldEnv env, float length, std::uint32_t seed) {
+    return roadsideSet<eng::MeshBuilder>(env, length, seed);
+}
+
+std::vector<glm::vec3> WorldMeshes::boulderPlaces(WorldEnv env, float length, std::uint32_t seed) {
+    return roadsideSet<DrawsOnly>(env, length, seed).boulders;
 }
 
 std::shared_ptr<eng::Mesh> WorldMeshes::boulder(WorldEnv env) {

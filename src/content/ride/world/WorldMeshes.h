@@ -53,6 +53,10 @@ class WorldMeshes {
     static std::shared_ptr<eng::Mesh> lampHeads(float length, float spacing);
     // The roadside set of environment `env` for one block of `length`; `seed` varies blocks.
     static BlockProps blockProps(WorldEnv env, float length, std::uint32_t seed);
+    // True for the environments whose sets have glowing windows (BlockProps::glow).
+    static bool hasWindows(WorldEnv env) { return env == WorldEnv::Night; }
+    // Only the `boulders` of blockProps(env, length, seed), without building any mesh.
+    static std::vector<glm::vec3> boulderPlaces(WorldEnv env, float length, std::uint32_t seed);
     // A boulder for the single rocks of an environment.
     static std::shared_ptr<eng::Mesh> boulder(WorldEnv env);
     // The ring of far scenery around the bike for `env` (drawn unlit and unfogged), and its glow.
