@@ -5,6 +5,7 @@
 #include "engine/app/App.h"
 
 #include "engine/app/ConsentDialog.h"
+#include "engine/app/DriverPreload.h"
 #include "engine/app/GameWindow.h"
 #include "engine/app/HouseAdOverlay.h"
 #include "engine/app/SaveNotice.h"
@@ -89,6 +90,7 @@ App* App::current() {
 }
 
 int App::run(const GameSetup& setup) {
+    if (!options_.headless) driverPreload_ = preloadGraphicsDriver();
     if (int status = start(setup); status != 0) return status;
     if (!options_.headless) {
         if (int status = openWindow(); status != 0) return status;
@@ -308,9 +310,6 @@ int App::start(const GameSetup& setup) {
         return false;
     });
     if (setup) setup(*this);
-    // The game's sounds are made on a worker while the first scenes build and draw, so none
-    // waits for its synthesis when it first plays; a silent output only needs their lengths.
-    if (audio_->output() != AudioOutput::Silent) soundWorker_ = SoundBank::renderInBackground();
 
     if (replay_) {
         // Every command the game knows is in place now: refuse a file carrying any command a
@@ -387,6 +386,13 @@ void App::frame(double realDelta) {
     }
     ++framesRun_;
     host_->runFrame(realDelta);
+    if (framesRun_ == 1 && audio_->output() != AudioOutput::Silent) {
+        // The game's sounds are made on a worker once the first frame is out (before, it would
+        // take memory and cores from the start-up), so none waits for its synthesis when it
+        // first plays; a voice asking sooner has its own sound made for it. A silent output
+        // only needs their lengths.
+        soundWorker_ = SoundBank::renderInBackground();
+    }
     audio_->update(realDelta);
     for (auto& hook : frameEndHooks_)
         hook();

@@ -151,7 +151,8 @@ class App {
     std::pair<int, int> recordedScreen_{0, 0};
     std::uint64_t servicesScreen_ = ~std::uint64_t{0};  // the Screen version the services know
     std::unique_ptr<SoundSource> cueSource_;            // plays the script's `sound` cues
-    std::jthread soundWorker_;  // renders the sound bank while the game starts (not when silent)
+    std::jthread driverPreload_;  // loads the GL driver while the game starts (not headless)
+    std::jthread soundWorker_;    // renders the sound bank after the first frame (not when silent)
     bool quit_ = false;
     Ref<SaveNotice> saveNotice_;           // tells the player when progress is not being saved
     bool saveNoticeShown_ = false;         // once a run
