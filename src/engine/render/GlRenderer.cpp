@@ -341,6 +341,7 @@ struct DrawKey {
 struct GroupRef {
     int queue;
     float distance;
+    std::size_t first;  // when the group's first renderer came in the gathering
     const DrawKey* key;
     const std::vector<glm::mat4>* mats;
 };
@@ -394,7 +395,8 @@ struct GlRenderer::Impl {
 
     // Per-draw scratch, kept to avoid allocations.
     std::map<DrawKey, std::vector<glm::mat4>> groups;
-    std::map<DrawKey, float> groupNearest;  // distance from the camera to the nearest box
+    // Distance from the camera to the group's nearest box, and when its first renderer came.
+    std::map<DrawKey, std::pair<float, std::size_t>> groupNearest;
     std::vector<TransparentItem> transparent;
     std::vector<GroupRef> order;
     std::vector<glm::mat4> instanceData;
@@ -804,8 +806,9 @@ void GlRenderer::Impl::gather(const Camera& camera, const FrameHost* host, const
             } else {
                 const DrawKey key{mesh.get(), static_cast<std::uint32_t>(s), m};
                 groups[key].push_back(model);
-                auto [it, fresh] = groupNearest.emplace(key, boxDistance);
-                if (!fresh) it->second = std::min(it->second, boxDistance);
+                auto [it, fresh] =
+                    groupNearest.emplace(key, std::pair{boxDistance, groupNearest.size()});
+                if (!fresh) it->second.first = std::min(it->second.first, boxDistance);
             }
         }
     }
@@ -821,10 +824,15 @@ void GlRenderer::Impl::sortDraws() {
     // Near groups first, so early depth rejection spares the ground behind them.
     order.clear();
     for (auto& [key, mats] : groups) {
-        order.push_back({key.material->renderQueue, groupNearest[key], &key, &mats});
+        const auto& [distance, first] = groupNearest[key];
+        order.push_back({key.material->renderQueue, distance, first, &key, &mats});
     }
+    // Groups at the same distance go in the order their renderers came, never by where their
+    // meshes happen to lie in memory: the picture is the same on every run.
     std::sort(order.begin(), order.end(), [](const GroupRef& a, const GroupRef& b) {
-        return a.queue != b.queue ? a.queue < b.queue : a.distance < b.distance;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.first < b.first;
     });
 }
 
