@@ -149,4 +149,14 @@ TEST(Environment, ARoadsideSetIsBuiltOnlyWhenItsMeshIsAskedFor) {
         EXPECT_GT(mesh->triangleCount(), 100u);
         EXPECT_FALSE(chosen->getComponent<eng::MeshRenderer>()->meshPending());
     }
+    // The far scenery waits the same way; only the night has its glow.
+    for (int k = 0; k < 5; ++k) {
+        auto* sky = s.host.findAny(std::string("SkyBackdrop_") + labels[k]);
+        ASSERT_NE(sky, nullptr);
+        EXPECT_TRUE(sky->getComponent<eng::MeshRenderer>()->meshPending()) << labels[k];
+        EXPECT_EQ(sky->findChild("Lights") != nullptr, k == 4) << labels[k];
+    }
+    auto* desert = s.host.findAny("SkyBackdrop_desert")->getComponent<eng::MeshRenderer>();
+    ASSERT_NE(desert->mesh(), nullptr);
+    EXPECT_GT(desert->mesh()->triangleCount(), 100u);
 }

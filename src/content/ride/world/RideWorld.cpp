@@ -342,6 +342,18 @@ eng::Light& findOrMakeSun(eng::FrameHost& host) {
     return sun.addComponent<eng::Light>();
 }
 
+// The far scenery of `env` and its glow, made on the first ask.
+std::shared_ptr<eng::Mesh> backdropOf(WorldEnv env) {
+    return memo<std::shared_ptr<eng::Mesh>>(
+        "backdrop" + std::to_string(static_cast<int>(env)),
+        [&] { return WorldMeshes::backdrop(env, kBackdropRadius); });
+}
+std::shared_ptr<eng::Mesh> backdropGlowOf(WorldEnv env) {
+    return memo<std::shared_ptr<eng::Mesh>>(
+        "backdropGlow" + std::to_string(static_cast<int>(env)),
+        [&] { return WorldMeshes::backdropGlow(env, kBackdropRadius); });
+}
+
 struct EnvParts {
     std::vector<game::skyFollow*> skies;
 };
@@ -364,16 +376,13 @@ EnvParts buildEnvironments(eng::FrameHost& host, const WorldMaterials& mats, Roa
         variant.sun = &sun;
         set.setActive(false);
 
+        // Like the roadside sets, a backdrop is built when it is first drawn.
         auto& sky = host.createObject(std::string("SkyBackdrop_") + look.label);
-        using MeshPtr = std::shared_ptr<eng::Mesh>;
-        draw(sky,
-             memo<MeshPtr>("backdrop" + std::to_string(v),
-                           [&] { return WorldMeshes::backdrop(env, kBackdropRadius); }),
-             mats.far);
-        if (auto glow = memo<MeshPtr>("backdropGlow" + std::to_string(v), [&] {
-                return WorldMeshes::backdropGlow(env, kBackdropRadius);
-            }))
-            draw(child(sky, "Lights", {}), glow, mats.farGlow);
+        sky.addComponent<MeshRenderer>([env] { return backdropOf(env); }, mats.far);
+        if (WorldMeshes::hasBackdropGlow(env)) {
+            child(sky, "Lights", {})
+                .addComponent<MeshRenderer>([env] { return backdropGlowOf(env); }, mats.farGlow);
+        }
         auto& follow = sky.addComponent<game::skyFollow>();
         follow.offset = {0.0f, 0.0f, 0.0f};
         out.skies.push_back(&follow);

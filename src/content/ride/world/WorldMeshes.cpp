@@ -535,7 +535,7 @@ std::shared_ptr<eng::Mesh> WorldMeshes::backdrop(WorldEnv env, float radius) {
 }
 
 std::shared_ptr<eng::Mesh> WorldMeshes::backdropGlow(WorldEnv env, float radius) {
-    if (env != WorldEnv::Night) return nullptr;
+    if (!hasBackdropGlow(env)) return nullptr;
     eng::MeshBuilder mb;
     Lcg rng(202);
     // Lit windows of the far skyline, and the moon.

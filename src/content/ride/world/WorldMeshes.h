@@ -62,6 +62,8 @@ class WorldMeshes {
     // The ring of far scenery around the bike for `env` (drawn unlit and unfogged), and its glow.
     static std::shared_ptr<eng::Mesh> backdrop(WorldEnv env, float radius);
     static std::shared_ptr<eng::Mesh> backdropGlow(WorldEnv env, float radius);
+    // True for the environments whose backdrop has a glow (backdropGlow is not null).
+    static bool hasBackdropGlow(WorldEnv env) { return env == WorldEnv::Night; }
 
     // A traffic vehicle of `shape` painted `paint`.
     static VehicleModel vehicle(VehicleShape shape, glm::vec4 paint);
