@@ -55,6 +55,12 @@ void MeshRenderer::setMesh(std::shared_ptr<Mesh> mesh) {
     boundsMesh_ = nullptr;
 }
 
+void MeshRenderer::setMeshSource(MeshSource source) {
+    mesh_ = nullptr;
+    source_ = std::move(source);
+    boundsMesh_ = nullptr;
+}
+
 const std::shared_ptr<Material>& MeshRenderer::material() const {
     return materials_.empty() ? kNoMaterial : materials_.front();
 }

@@ -43,6 +43,8 @@ class MeshRenderer : public Component {
     bool meshPending() const { return static_cast<bool>(source_); }
     // Replaces the mesh (and drops a source that has not made one yet).
     void setMesh(std::shared_ptr<Mesh> mesh);
+    // Replaces the mesh by one that `source` makes on the next ask.
+    void setMeshSource(MeshSource source);
     // The first material, or null.
     const std::shared_ptr<Material>& material() const;
     // Sets one material for every submesh.

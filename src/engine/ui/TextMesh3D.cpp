@@ -1,13 +1,14 @@
 #include "engine/ui/TextMesh3D.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace eng {
 
 void TextMesh3D::awake() {
     if (!getComponent<MeshRenderer>()) gameObject().addComponent<MeshRenderer>();
-    rebuild();
+    defer();
 }
 
 void TextMesh3D::lateUpdate() {
@@ -15,10 +16,10 @@ void TextMesh3D::lateUpdate() {
     if (text != builtText_ || characterSize != builtSize_ || fontPixels != builtPixels_ ||
         bold != builtBold_ || anchor != builtAnchor_ || color != builtColor_ ||
         lineSpacing != builtSpacing_)
-        rebuild();
+        defer();
 }
 
-void TextMesh3D::rebuild() {
+void TextMesh3D::rememberSettings() {
     builtText_ = text;
     builtSize_ = characterSize;
     builtPixels_ = fontPixels;
@@ -26,16 +27,46 @@ void TextMesh3D::rebuild() {
     builtAnchor_ = anchor;
     builtColor_ = color;
     builtSpacing_ = lineSpacing;
+    if (!material_) {
+        material_ = std::make_shared<Material>("text");
+        material_->unlit = true;
+        material_->transparent = true;
+        material_->doubleSided = true;
+    }
+    material_->setColor("_Color", color);
+}
+
+void TextMesh3D::defer() {
+    rememberSettings();
     auto* renderer = getComponent<MeshRenderer>();
     if (!renderer) return;
-    Font& font = Font::standard(bold);
+    // Laid out when first drawn or measured: a text nobody draws (headless) costs no glyphs.
+    renderer->setMaterial(material_);
+    renderer->setMesh(nullptr);
+    const Ref<TextMesh3D> self(this);
+    const std::shared_ptr<Material> material = material_;
+    renderer->setMeshSource([self, material]() -> std::shared_ptr<Mesh> {
+        return self ? self->makeMesh(*material) : nullptr;
+    });
+}
+
+void TextMesh3D::rebuild() {
+    rememberSettings();
+    auto* renderer = getComponent<MeshRenderer>();
+    if (!renderer) return;
+    renderer->setMesh(makeMesh(*material_));
+    renderer->setMaterial(material_);
+}
+
+std::shared_ptr<Mesh> TextMesh3D::makeMesh(Material& material) const {
+    Font& font = Font::standard(builtBold_);
     // Lay out at font size = characterSize world units, in a zero-size box at the origin so
     // the anchor picks which point of the text block sits there.
-    const float size = characterSize;
-    const float ppu = static_cast<float>(fontPixels) / std::max(size, 1e-4f);
-    TextLayout::Result res =
-        TextLayout::layout(font, text, size, ppu, Rect{0, 0, 0, 0}, anchor, false, lineSpacing);
-    auto mesh = std::make_shared<Mesh>("text " + text);
+    const float size = builtSize_;
+    const float ppu = static_cast<float>(builtPixels_) / std::max(size, 1e-4f);
+    TextLayout::Result res = TextLayout::layout(font, builtText_, size, ppu, Rect{0, 0, 0, 0},
+                                                builtAnchor_, false, builtSpacing_);
+    auto mesh = std::make_shared<Mesh>("text " + builtText_);
     for (const auto& q : res.quads) {
         const auto base = static_cast<std::uint32_t>(mesh->positions.size());
         const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.width,
@@ -53,16 +84,8 @@ void TextMesh3D::rebuild() {
                              {base, base + 3, base + 2, base, base + 2, base + 1});
     }
     mesh->markChanged();
-    if (!material_) {
-        material_ = std::make_shared<Material>("text");
-        material_->unlit = true;
-        material_->transparent = true;
-        material_->doubleSided = true;
-    }
-    material_->setColor("_Color", color);
-    material_->setMainTexture(res.texture);
-    renderer->setMesh(mesh);
-    renderer->setMaterial(material_);
+    material.setMainTexture(res.texture);
+    return mesh;
 }
 
 }  // namespace eng

@@ -90,5 +90,31 @@ TEST_F(UiWorld, TextMeshBuildsGlyphQuadsAroundItsAnchorAndRebuildsOnChange) {
     EXPECT_GT(b2.min().y, -0.05f) << "lower anchor: the text block sits above the origin";
 }
 
+TEST_F(UiWorld, TextMeshIsLaidOutOnlyWhenItsRendererNeedsTheMesh) {
+    // Nothing draws here and nobody asks for the bounds: the text is never laid out.
+    auto& o = host_.createObject("Sign");
+    auto& t = o.addComponent<TextMesh3D>();
+    t.text = "EXIT 42";
+    frame();
+    frame();
+    auto* r = o.getComponent<MeshRenderer>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->meshPending());
+    ASSERT_TRUE(r->material()) << "the material is there from the start";
+    EXPECT_FALSE(r->material()->mainTexture()) << "no glyphs baked yet";
+    // A change before anyone looked leaves it waiting, laid out with the newest text when asked.
+    t.text = "EXIT";
+    frame();
+    EXPECT_TRUE(r->meshPending());
+    ASSERT_TRUE(r->mesh());
+    EXPECT_EQ(r->mesh()->vertexCount(), 16u);
+    EXPECT_TRUE(r->material()->mainTexture());
+    // rebuild() lays it out at once.
+    t.text = "EXIT 9";
+    t.rebuild();
+    EXPECT_FALSE(r->meshPending());
+    EXPECT_EQ(r->mesh()->vertexCount(), 20u);
+}
+
 }  // namespace
 }  // namespace eng::test
