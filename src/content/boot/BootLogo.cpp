@@ -74,21 +74,26 @@ vec4 emblemAt(vec2 p, float aa) {
     if (dashPhase < 0.5f && p.y < kHorizon)
         c = blend(c, kLine, cover(std::abs(p.x) - (0.004f + depth * 0.018f), aa));
 
-    // The rider: wheels, frame, rider, all in ink with a light rim.
-    const vec2 rear{-0.16f, -0.24f};
-    const vec2 front{0.17f, -0.24f};
-    float d = std::abs(glm::length(p - rear) - 0.085f) - 0.022f;
-    d = std::min(d, std::abs(glm::length(p - front) - 0.085f) - 0.022f);
-    d = std::min(d, segment(p, rear, vec2(-0.02f, -0.13f)) - 0.028f);  // swing arm and frame
-    d = std::min(d, segment(p, vec2(-0.12f, -0.12f), vec2(0.10f, -0.10f)) - 0.045f);  // tank
-    d = std::min(d, segment(p, vec2(0.10f, -0.08f), front) - 0.02f);                  // fork
-    d = std::min(d, segment(p, vec2(0.09f, -0.05f), vec2(0.14f, -0.02f)) - 0.015f);   // bars
-    d = std::min(d, segment(p, vec2(-0.07f, -0.07f), vec2(0.02f, 0.05f)) - 0.045f);   // back
-    d = std::min(d, segment(p, vec2(0.02f, 0.04f), vec2(0.12f, -0.02f)) - 0.022f);    // arm
-    d = std::min(d, segment(p, vec2(-0.07f, -0.10f), vec2(0.02f, -0.17f)) - 0.03f);   // leg
-    d = std::min(d, glm::length(p - vec2(0.06f, 0.10f)) - 0.05f);                     // helmet
-    c = blend(c, kRing, cover(d - 0.012f, aa));
-    c = blend(c, kInk, cover(d, aa));
+    // The rider: wheels, frame, rider, all in ink with a light rim. Outside the box round it
+    // (its parts' reach plus the rim and the smoothing) neither paints anything.
+    const float reach = 0.012f + aa;
+    if (p.x > -0.267f - reach && p.x < 0.277f + reach && p.y > -0.347f - reach &&
+        p.y < 0.15f + reach) {
+        const vec2 rear{-0.16f, -0.24f};
+        const vec2 front{0.17f, -0.24f};
+        float d = std::abs(glm::length(p - rear) - 0.085f) - 0.022f;
+        d = std::min(d, std::abs(glm::length(p - front) - 0.085f) - 0.022f);
+        d = std::min(d, segment(p, rear, vec2(-0.02f, -0.13f)) - 0.028f);  // swing arm, frame
+        d = std::min(d, segment(p, vec2(-0.12f, -0.12f), vec2(0.10f, -0.10f)) - 0.045f);  // tank
+        d = std::min(d, segment(p, vec2(0.10f, -0.08f), front) - 0.02f);                  // fork
+        d = std::min(d, segment(p, vec2(0.09f, -0.05f), vec2(0.14f, -0.02f)) - 0.015f);   // bars
+        d = std::min(d, segment(p, vec2(-0.07f, -0.07f), vec2(0.02f, 0.05f)) - 0.045f);   // back
+        d = std::min(d, segment(p, vec2(0.02f, 0.04f), vec2(0.12f, -0.02f)) - 0.022f);    // arm
+        d = std::min(d, segment(p, vec2(-0.07f, -0.10f), vec2(0.02f, -0.17f)) - 0.03f);   // leg
+        d = std::min(d, glm::length(p - vec2(0.06f, 0.10f)) - 0.05f);                     // helmet
+        c = blend(c, kRing, cover(d - 0.012f, aa));
+        c = blend(c, kInk, cover(d, aa));
+    }
 
     // The ring, and the disc's edge.
     c = blend(c, kRing, cover(std::abs(r - (kDisc - 0.025f)) - 0.025f, aa));
