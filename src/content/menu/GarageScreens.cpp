@@ -73,9 +73,9 @@ void buildGarageScreens(MenuSceneContext& ctx) {
                             std::string(bike.price), 32, kYellow);
 
     // Browsing.
-    garageButton("BackArrow", {0, 0.5f}, {92, 110}, {76, -10}, "<", {0.1f, 0.12f, 0.18f, 0.85f},
+    garageButton("BackArrow", {0, 0.5f}, {92, 110}, {76, -30}, "<", {0.1f, 0.12f, 0.18f, 0.85f},
                  64);
-    garageButton("NextArrow", {1, 0.5f}, {92, 110}, {-76, -10}, ">", {0.1f, 0.12f, 0.18f, 0.85f},
+    garageButton("NextArrow", {1, 0.5f}, {92, 110}, {-76, -30}, ">", {0.1f, 0.12f, 0.18f, 0.85f},
                  64);
 
     // The bottom bar.

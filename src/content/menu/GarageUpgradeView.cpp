@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiRect.h"
 #include "game/garage/BIKESelection.h"
 #include "game/garage/BikeSelectionPanel.h"
 
@@ -64,6 +65,8 @@ UpgradeView buildUpgradeView(eng::FrameHost& host, eng::GameObject& garage,
                              game::BIKESelection& selection, eng::Button& upgradeButton) {
     eng::Ref<game::BIKESelection> sel(&selection);
     Dialog upgrade = dialog(host, "UpgradeView", garage, {900, 480});
+    // A little below the middle: at 21:9 the tall card would reach the wallet's corner.
+    upgrade.card->getComponent<eng::UiRect>()->anchoredPosition = {0, -10};
     label(host, "UpgradeTitle", *upgrade.card, {0.5f, 1}, {600, 60}, {0, -50}, "UPGRADE", 44,
           kYellow);
     label(host, "UpgradeLegend", *upgrade.card, {0.5f, 1}, {800, 30}, {0, -92},

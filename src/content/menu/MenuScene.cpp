@@ -118,7 +118,7 @@ void buildMainMenu(MenuSceneContext& ctx, game::MainMenu*& menuOut) {
     label(host, "MenuTitle", s, {0.5f, 1.0f}, {1000, 100}, {0, -165}, "TARMAC COMET", 76);
     // Close under the title: at 21:9 the middle (and the best score above PLAY) comes up to
     // meet it.
-    label(host, "MenuTagline", s, {0.5f, 1.0f}, {1000, 32}, {0, -213},
+    label(host, "MenuTagline", s, {0.5f, 1.0f}, {1000, 32}, {0, -219},
           "Overtake. Collect. Don't run out of fuel.", 28, kYellow, false);
 
     int best = 0;
@@ -175,7 +175,7 @@ void buildModeSelection(MenuSceneContext& ctx, game::levelSelection*& out) {
     backdrop(host, "ModeBackdrop", s);
     auto& sel = s.addComponent<game::levelSelection>();
     out = &sel;
-    label(host, "ModeTitle", s, {0.5f, 1.0f}, {900, 90}, {0, -105}, "CHOOSE YOUR TRAFFIC", 60);
+    label(host, "ModeTitle", s, {0.5f, 1.0f}, {900, 90}, {0, -115}, "CHOOSE YOUR TRAFFIC", 60);
     screenButton(host, "back", s, {0.0f, 1.0f}, {170, 64}, {110, -50}, "BACK", sel,
                  &game::levelSelection::OnClickGG, kGrey, 30);
 

@@ -51,7 +51,7 @@ void buildSettingsScreen(MenuSceneContext& ctx) {
     settings.mainMenu = menu;
     settings.mainMenuScreen = ctx.mainMenu;
 
-    label(host, "SettingsTitle", screen, {0.5f, 1.0f}, {800, 90}, {0, -150}, "SETTINGS", 60);
+    label(host, "SettingsTitle", screen, {0.5f, 1.0f}, {800, 90}, {0, -136}, "SETTINGS", 60);
     auto& card = panel(host, "SettingsCard", screen, {0.5f, 0.5f}, {840, 330}, {0, -20});
 
     settings.soundValue = &row(host, card, "SOUND", 110);

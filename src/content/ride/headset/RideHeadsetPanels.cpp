@@ -79,8 +79,9 @@ void buildHeadsetPause(HeadsetBuilder& ui, eng::HeadsetRig& rig, eng::GameObject
 eng::GameObject& buildHeadsetRunOver(HeadsetBuilder& ui, eng::HeadsetRig& rig,
                                      eng::GameObject& vrUI, game::UIControl* hud,
                                      HeadsetReadouts& readouts) {
-    // The run-over panel, in the middle of the view.
-    auto& fail = rig.addCanvas("vrLevelFail", {0.0f, 0.22f, 2.2f}, {560.0f, 380.0f}, kUnitsPerMetre,
+    // The run-over panel, in the middle of the view and high enough that its foot stays clear of
+    // the dashboard's read-outs below it.
+    auto& fail = rig.addCanvas("vrLevelFail", {0.0f, 0.3f, 2.2f}, {560.0f, 380.0f}, kUnitsPerMetre,
                                false, &vrUI)
                      .gameObject();
     {
