@@ -26,6 +26,7 @@
 #include "engine/ui/TextMesh3D.h"
 #include "engine/ui/UiRect.h"
 #include "game/boot/LoadingSpin.h"
+#include "game/hud/EndScoreDisplayer.h"
 #include "game/progress/ProgressKeys.h"
 
 #include <gtest/gtest.h>
@@ -335,7 +336,15 @@ const Screen kScreens[] = {
     {"RunOver",
      "highWayGameplay",
      false,
-     [](ScreenLayout& t) { t.object("gameEndMenu").setActive(true); },
+     [](ScreenLayout& t) {
+         // As it rests once its figures are counted and its buttons have slid in.
+         t.object("gameEndMenu").setActive(true);
+         t.ride.frames(2);
+         auto* tally = t.object("gameEndMenu").getComponentInChildren<game::EndScoreDisplayer>();
+         ASSERT_NE(tally, nullptr);
+         tally->showButtons();
+         t.ride.frames(4 * 64);
+     },
      {"gameEndMenu"}},
     {"HeadsetControlDialog",
      "MainMenu",
@@ -404,6 +413,14 @@ TEST_P(ScreenLayout, NothingCoversAnythingElseAndNothingLeavesTheWindow) {
             << at << a.name << " " << show(r) << " leaves the window";
         for (std::size_t j = i + 1; j < pieces.size(); ++j) {
             const Piece& b = pieces[j];
+            // What sits on a panel stays on it.
+            for (auto [outer, inner] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+                if (outer->kind == Kind::Panel && isAncestor(outer->object, inner->object)) {
+                    EXPECT_TRUE(contains(outer->rect, inner->rect))
+                        << at << inner->name << " " << show(inner->rect) << " sticks out of "
+                        << outer->name << " " << show(outer->rect);
+                }
+            }
             if (!overlap(a.rect, b.rect)) continue;
             if (isAncestor(a.object, b.object) || isAncestor(b.object, a.object)) continue;
             // Something lying on a card or panel.
@@ -424,6 +441,42 @@ INSTANTIATE_TEST_SUITE_P(EveryScreenAtEveryShape, ScreenLayout,
                          ::testing::Combine(::testing::ValuesIn(kScreens),
                                             ::testing::ValuesIn(kSizes)),
                          caseName);
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+// The first-person dash's read-outs are screen labels over the 3D dash; the ride's menus (the
+// pause menu, the end screen) cover the middle of the window where the dash sits, so they must
+// draw over those labels, not under them.
+TEST(RideMenus, DrawOverTheFirstPersonDashboardsReadouts) {
+    test::CoreRideHost ride;
+    eng::SceneDirector scenes{ride.host};
+    ride.store.setInt(game::keys::kVr, 0);
+    scenes.add("highWayGameplay", 2, buildRideScene);
+    ASSERT_TRUE(scenes.loadImmediately("highWayGameplay"));
+    ride.frames(2);
+    auto canvasOf = [&](const char* name) -> const eng::Canvas* {
+        auto* o = ride.host.findAny(name);
+        auto* r = o ? o->getComponent<eng::UiRect>() : nullptr;
+        return r ? r->canvas() : nullptr;
+    };
+    const eng::Canvas* dash = canvasOf("speedTextui");
+    ASSERT_NE(dash, nullptr);
+    for (const char* menu : {"gameEndMenu", "pauseMenu"}) {
+        ride.host.findAny(menu)->setActive(true);
+        const eng::Canvas* hud = canvasOf(menu);
+        ASSERT_NE(hud, nullptr) << menu;
+        const auto order = eng::Canvas::allCanvases(&ride.host);
+        const auto at = [&](const eng::Canvas* c) {
+            return std::find(order.begin(), order.end(), c) - order.begin();
+        };
+        EXPECT_GT(at(hud), at(dash)) << menu << " draws under the dash's read-outs";
+        ride.host.findAny(menu)->setActive(false);
+    }
+}
 
 }  // namespace
 }  // namespace content

@@ -106,6 +106,8 @@ eng::GameObject& buildCockpit(eng::FrameHost& host, eng::GameObject& eyes, game:
 // The dashboard's speed and gear read-outs over the dash's right half.
 void buildDashLabels(eng::FrameHost& host, eng::GameObject& cockpitUi, game::BikeCamera& dash) {
     auto& canvas = cockpitUi.addComponent<eng::Canvas>();
+    // Under the HUD: its pause menu and end screen cover the middle of the window, dash and all.
+    canvas.sortingOrder = -1;
     canvas.referenceResolution = {1280.0f, 720.0f};
     canvas.scaleMode = eng::CanvasScaleMode::ScaleWithScreenSize;
     cockpitUi.addComponent<eng::UiRect>();
