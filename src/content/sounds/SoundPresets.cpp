@@ -280,7 +280,8 @@ AudioClip SoundPresets::explosion() {
 
 // Three layers: the impact (a deep thud, a crunch of metal and its ringing inharmonic
 // partials), the scrape of the bike sliding on the tarmac, and glass breaking (bright short
-// shards scattered over the first half second). Squashed hard so it stands far above the ride.
+// shards scattered over the first half second). Squashed hard so it stands far above the ride,
+// and the scrape and the ringing carry its level through the first second while the thud fades.
 AudioClip SoundPresets::crash() {
     SoundSynth synth(AudioClip::kDefaultSampleRate, 0x63727368);
     constexpr double kSeconds = 1.8;
@@ -298,7 +299,7 @@ AudioClip SoundPresets::crash() {
                                                  2968.0, 3877.0, 5120.0};
     for (std::size_t k = 0; k < kPartials.size(); ++k) {
         const double hz = kPartials[k] * synth.random(0.99, 1.01);
-        const double tau = 0.7 / (1.0 + 0.35 * static_cast<double>(k));
+        const double tau = 1.0 / (1.0 + 0.35 * static_cast<double>(k));
         Signal ring = shaped(synth, Waveform::Sine, kSeconds, hz, synth.decay(kSeconds, tau));
         SoundSynth::mixInto(out, ring, static_cast<float>(0.3 / (1.0 + 0.3 * k)));
     }
@@ -309,7 +310,7 @@ AudioClip SoundPresets::crash() {
     for (float& g : grains)
         g = std::max(g, 0.0f);
     SoundSynth::multiply(crunch, grains);
-    SoundSynth::multiply(crunch, synth.decay(kSeconds, 0.4, 0.001));
+    SoundSynth::multiply(crunch, synth.decay(kSeconds, 0.6, 0.001));
     SoundSynth::mixInto(out, crunch, 1.5f);
 
     // The scrape: grinding noise in two bands that judders as the metal catches, fading as the
@@ -323,8 +324,8 @@ AudioClip SoundPresets::crash() {
     for (float& j : judder)
         j = std::max(j, 0.0f);
     SoundSynth::multiply(scrape, judder);
-    SoundSynth::multiply(scrape, synth.adsr({0.04, 0.3, 0.8, 0.8}, kSeconds));
-    SoundSynth::mixInto(out, scrape, 1.8f);
+    SoundSynth::multiply(scrape, synth.adsr({0.04, 0.3, 0.95, 0.6}, kSeconds));
+    SoundSynth::mixInto(out, scrape, 4.5f);
 
     // Glass: shards of a few high partials each, thick at first, then thinning out.
     for (int i = 0; i < 22; ++i) {

@@ -210,7 +210,9 @@ TEST(SoundPresets, MotorSoundsInThePhoneBandAtEveryRidingPitch) {
     }
 }
 
-// The crash must stand far above the ride: dense from start to end, not a click and a tail.
+// The crash must stand far above the ride for a whole second: dense from start to end, not a
+// click and a tail. Its second half keeps close to its first (the scrape and the ringing go on
+// while the impact fades), so a second of it is as loud over the ride as its first half.
 TEST(SoundPresets, CrashIsDenseForItsFirstSecond) {
     const AudioClip crash = SoundPresets::crash();
     const auto s = crash.samples();
@@ -225,6 +227,8 @@ TEST(SoundPresets, CrashIsDenseForItsFirstSecond) {
     const double peak = crash.peak();
     EXPECT_GT(rms(0.0, 0.5) / peak, 0.3) << "under 10.5 dB from peak to loudness";
     EXPECT_GT(rms(0.5, 1.0) / peak, 0.12) << "the scrape goes on";
+    EXPECT_GT(rms(0.0, 1.0) / peak, 0.45) << "under 7 dB from peak to loudness over a second";
+    EXPECT_GT(rms(0.5, 1.0) / rms(0.0, 0.5), 0.63) << "the second half falls by over 4 dB";
 }
 
 }  // namespace
