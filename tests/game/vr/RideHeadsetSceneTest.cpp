@@ -9,12 +9,16 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GazeInputModule.h"
 #include "engine/ui/HeadsetRig.h"
+#include "engine/ui/Label.h"
 #include "game/hud/UIControl.h"
 #include "game/hud/btnRace.h"
+#include "game/ride/GamePlayController.h"
 #include "game/ride/playerBIKEControl.h"
 #include "game/vr/vrConfig.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace game {
 namespace {
@@ -109,6 +113,62 @@ TEST(RideHeadsetScene, PauseUsesTheNormalCanvasAndResumeGoesBack) {
     EXPECT_FALSE(r.hudCanvas()->enabled());
     EXPECT_TRUE(r.gaze()->enabled());
     EXPECT_FLOAT_EQ(r.ride.host.clock().timeScale, 1.0f);
+}
+
+// How a headset run ends, and the frames (1/64 s) until its run-over panel is up: the hand-off
+// comes 1.5 s of game time after the end, at the crash's or the empty tank's slow motion.
+struct RunEnd {
+    const char* name;
+    void (*end)(eng::FrameHost&);
+    int framesToPanel;
+};
+
+void crash(eng::FrameHost& host) {
+    auto* director = host.findObjectOfType<GamePlayController>();
+    ASSERT_NE(director, nullptr);
+    ASSERT_NE(director->playerObj.get(), nullptr);
+    director->playerObj->getComponent<playerBIKEControl>()->BikeCrashScnarionDynamite();
+}
+
+void emptyTank(eng::FrameHost&) {
+    playerBIKEControl::bikeFuel = 0.0f;
+}
+
+// The run-over panel shows the score of the run that just ended, however it ended, also when
+// a run ridden before it in the same process left its own figures behind.
+TEST(RideHeadsetScene, RunOverPanelShowsTheScoreOfTheRunJustEnded) {
+    const RunEnd ends[] = {{"crash", crash, 3 * 64 + 8}, {"empty tank", emptyTank, 9 * 64}};
+    for (const RunEnd& second : ends) {
+        SCOPED_TRACE(second.name);
+        RideInHeadset r(1);
+        auto panel = [&r] { return r.ride.host.findAny("vrLevelFail"); };
+        auto shown = [&r] {
+            return r.ride.host.findAny("vrFailScore")->getComponent<eng::Label>();
+        };
+
+        // A first, longer run that ends on an empty tank, then the panel's Restart.
+        r.ride.frames(6 * 64);
+        emptyTank(r.ride.host);
+        r.ride.frames(9 * 64);
+        ASSERT_TRUE(panel()->activeInHierarchy());
+        const int firstScore = GamePlayController::score;
+        EXPECT_EQ(shown()->text, std::to_string(firstScore));
+        auto* restart = panel()->findChild("Restart");
+        ASSERT_NE(restart, nullptr);
+        UIControl::Static->OnClickGG(*restart);
+        r.ride.frames(2);
+        ASSERT_FALSE(panel()->activeInHierarchy()) << "a new run";
+
+        // The second run is shorter, and ends as the case says.
+        r.ride.frames(3 * 64);
+        second.end(r.ride.host);
+        r.ride.frames(second.framesToPanel);
+        ASSERT_TRUE(panel()->activeInHierarchy());
+        const int secondScore = GamePlayController::score;
+        EXPECT_LT(secondScore, firstScore);
+        EXPECT_GE(secondScore, 30);
+        EXPECT_EQ(shown()->text, std::to_string(secondScore));
+    }
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ void buildRideHeadset(RideSceneContext& ctx) {
     auto& readouts = vrUI.addComponent<HeadsetReadouts>();
     buildHeadsetDash(ui, rig, vrUI, hud, readouts);
     buildHeadsetPause(ui, rig, vrUI);
-    auto& fail = buildHeadsetRunOver(ui, rig, vrUI, hud, readouts);
+    auto& fail = buildHeadsetRunOver(ui, rig, vrUI);
     auto& levelUp = buildHeadsetLevelUp(ui, rig, vrUI);
 
     // ---- the normal set as vrConfig switches it ----

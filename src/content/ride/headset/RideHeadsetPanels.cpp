@@ -2,6 +2,7 @@
 // run-over and level-up panels.
 
 #include "content/ride/headset/HeadsetReadouts.h"
+#include "content/ride/headset/HeadsetRunOverScore.h"
 #include "content/ride/headset/RideHeadsetParts.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
@@ -77,8 +78,7 @@ void buildHeadsetPause(HeadsetBuilder& ui, eng::HeadsetRig& rig, eng::GameObject
 }
 
 eng::GameObject& buildHeadsetRunOver(HeadsetBuilder& ui, eng::HeadsetRig& rig,
-                                     eng::GameObject& vrUI, game::UIControl* hud,
-                                     HeadsetReadouts& readouts) {
+                                     eng::GameObject& vrUI) {
     // The run-over panel, in the middle of the view and high enough that its foot stays clear of
     // the dashboard's read-outs below it.
     auto& fail = rig.addCanvas("vrLevelFail", {0.0f, 0.3f, 2.2f}, {560.0f, 380.0f}, kUnitsPerMetre,
@@ -98,7 +98,7 @@ eng::GameObject& buildHeadsetRunOver(HeadsetBuilder& ui, eng::HeadsetRig& rig,
                   32.0f);
         ui.label("vrFailHint", box, {0.5f, 0.0f}, {520.0f, 28.0f}, {0.0f, 6.0f},
                  "Look at a button to choose it", 20.0f, kCaption);
-        if (hud) readouts.labels.emplace_back(hud->txtScore, &failScore);
+        fail.addComponent<HeadsetRunOverScore>().score = &failScore;
     }
     fail.setActive(false);
     return fail;

@@ -79,10 +79,9 @@ void buildHeadsetDash(HeadsetBuilder& ui, eng::HeadsetRig& rig, eng::GameObject&
                       game::UIControl* hud, HeadsetReadouts& readouts);
 // The gaze pause button, up and to the right.
 void buildHeadsetPause(HeadsetBuilder& ui, eng::HeadsetRig& rig, eng::GameObject& vrUI);
-// The run-over panel, hidden.
+// The run-over panel, hidden; it shows the run's score when it comes up.
 eng::GameObject& buildHeadsetRunOver(HeadsetBuilder& ui, eng::HeadsetRig& rig,
-                                     eng::GameObject& vrUI, game::UIControl* hud,
-                                     HeadsetReadouts& readouts);
+                                     eng::GameObject& vrUI);
 // The level-up panel, hidden.
 eng::GameObject& buildHeadsetLevelUp(HeadsetBuilder& ui, eng::HeadsetRig& rig,
                                      eng::GameObject& vrUI);
