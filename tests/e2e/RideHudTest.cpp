@@ -308,8 +308,18 @@ TEST(RideHudSound, MotorCoinCrashAndGameOverAreInTheMix) {
             << what << " at " << t << " s: " << cue.max << " against the motor's " << motor.max;
     };
     louder(firstChange(r.out, "GamePlayController.collectedCoinsCounts", "0"), "coin");
-    louder(firstChange(r.out, "GamePlayController.isGameEnded", "false"), "crash");
+    const double crashed = firstChange(r.out, "GamePlayController.isGameEnded", "false");
+    louder(crashed, "crash");
     louder(firstChange(r.out, "active:gameEndMenu", "false"), "game-over cue");
+
+    // The crash stands out over the whole of its first second, not only at its peak: at least
+    // 6 dB (twice the RMS) over the riding mix of the second before it, and without clipping.
+    // The window starts a quarter second early, where the crash may have begun.
+    const Level riding = soxLevel(wav, crashed - 1.5, 1.0);
+    const Level crash = soxLevel(wav, crashed - 0.25, 1.0);
+    EXPECT_GT(crash.rms, 2.0 * riding.rms)
+        << "crash " << crash.rms << " RMS against the riding mix's " << riding.rms;
+    EXPECT_LT(crash.max, 1.0) << "the crash clips";
 }
 
 // The banner follows the layout: after a resize it sits where a banner of a game started at
