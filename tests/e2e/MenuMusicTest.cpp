@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -74,9 +75,14 @@ TEST(MenuMusic, TheBootIsSilentAndTheMenuPlaysItsMusicThroughout) {
     ASSERT_GT(rate, 0);
     ASSERT_GE(s.size(), static_cast<std::size_t>(16 * rate * channels));
     EXPECT_LT(rmsDb(s, channels, rate, 0.5, 2.5), -70.0) << "the boot makes no sound";
-    // Every second of the menu, past the loop's end too, carries the music.
+    // Every second of the menu, past the loop's end too, carries the music, loud enough to be
+    // heard beside the ride's mix (about -24 dB) and clear of clipping.
+    float peak = 0.0f;
+    for (std::size_t i = static_cast<std::size_t>(5 * rate) * channels; i < s.size(); ++i)
+        peak = std::max(peak, std::fabs(s[i]));
     for (double t = 5.0; t < 16.0; t += 1.0)
-        EXPECT_GT(rmsDb(s, channels, rate, t, t + 1.0), -40.0) << "at " << t << " s";
+        EXPECT_GT(rmsDb(s, channels, rate, t, t + 1.0), -30.0) << "at " << t << " s";
+    EXPECT_LT(peak, 0.5f) << "the music peaks within 6 dB of full scale";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "content/menu/MenuFocus.h"
 #include "content/menu/MenuSceneContext.h"
 #include "content/menu/MenuStyle.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Current.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
@@ -281,7 +282,12 @@ void buildMenuScene(eng::SceneBuild& build) {
 
         MenuSceneContext ctx{host};
         // The menus' sound: their clicks and, as the background, the music loop.
-        game::SoundController::create(host, nullptr, "menuMusic");
+        auto& sound = game::SoundController::create(host, nullptr, "menuMusic");
+        // At the background's usual half volume the music sat 10 dB under the ride's mix and
+        // little of it reached a phone's speaker; the menus have nothing else to cover.
+        if (auto* bg = sound.BgSoundsObj.get()) {
+            if (auto* music = bg->getComponent<eng::AudioSource>()) music->setVolume(1.0f);
+        }
         auto& cameraObject = host.createObject("MenuCamera");
         cameraObject.setTag("MainCamera");
         auto& camera = cameraObject.addComponent<eng::Camera>();
