@@ -126,6 +126,29 @@ TEST(MenuLoop, GamepadOnly) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// The 3D screens answer the pointer's rays only; Escape and the pad's B still leave them, as
+// their BACK does, and the Escape that left the shop does not quit from the main menu.
+TEST(MenuLoop, EscapeAndPadBLeaveTheShopAndTheCoinScreens) {
+    TempDir d;
+    auto key = [](const char* k) {
+        return std::string("key down ") + k + "\nframes 1\nkey up " + k + "\nframes 3\n";
+    };
+    const std::string padB = "gamepad button 1 down\nframes 1\ngamepad button 1 up\nframes 3\n";
+    auto r =
+        runGame(std::string(kToMenu) + "click Store\nframes 3\nexpect active:ItemShop == true\n" +
+                    key("Escape") +
+                    "expect active:ItemShop == false\nexpect active:MainMenuScreen == true\n"
+                    "expect app.quit == false\n" +
+                    "click Play\nframes 2\nclick CoinPacksButton\nframes 3\n"
+                    "expect active:CoinPacks == true\ngamepad connect\nframes 2\n" +
+                    padB + "expect active:CoinPacks == false\nexpect active:Garage == true\n" +
+                    "click PromotionButton\nframes 3\nexpect active:FreeCoinsPromotion == true\n" +
+                    key("Escape") +
+                    "expect active:FreeCoinsPromotion == false\nexpect active:Garage == true\n",
+                data(d), d.path);
+    EXPECT_EQ(r.status, 0) << r.err << r.out;
+}
+
 TEST(MenuLoop, BackFromTheModeSelectionAndTheGarage) {
     TempDir d;
     auto r = runGame(std::string(kToMenu) +

@@ -16,6 +16,7 @@ eng::GameObject& buildCoinPacks(eng::FrameHost& host, eng::GameObject& garage) {
     auto& packs = root.addComponent<game::InappPurchases>();
     packs.bikeSelectionMenu = &garage;
     packs.uiCamera = s.camera;
+    backKey(root, s.camera, packs);
     stageText(host, "CoinPacksTitle", root, {0.0f, 2.85f, 0}, "COIN PACKS", 0.62f, kYellow);
     // This edition sells no coins: the packs say so rather than offer buttons that do nothing.
     stageText(host, "CoinPacksHint", root, {0.0f, 2.3f, 0}, "Not available in this edition", 0.26f,
@@ -46,6 +47,7 @@ eng::GameObject& buildPromotion(eng::FrameHost& host, eng::GameObject& garage,
     promo.BIKESelectionMenu = &garage;
     promo.pricetag = &priceTag;
     promo.uiCamera = s.camera;
+    backKey(root, s.camera, promo);
     stageText(host, "PromotionTitle", root, {0.0f, 2.85f, 0}, "FREE COINS", 0.62f, kYellow);
     stageCard(host, "PromotionCard", root, {0, -0.05f, 0.1f}, {8.6f, 4.2f},
               {0.06f, 0.18f, 0.17f, 0.92f});

@@ -94,6 +94,7 @@ void buildShopScreens(MenuSceneContext& ctx) {
     root.addComponent<game::store>();
     auto& shop = root.addComponent<game::PurchaseItems>();
     shop.Cam = stage.camera;
+    backKey(root, stage.camera, shop);
     shop.mainmenu = ctx.mainMenu;
     shop.Storemenu = &root;
 

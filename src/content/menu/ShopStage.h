@@ -4,7 +4,10 @@
 // flat, with buttons made of a textured quad, a box collider and a caption. The pictures are
 // painted in code.
 
+#include "content/menu/StageBackKey.h"
 #include "engine/core/FrameHost.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Texture.h"
 
 #include <glm/vec2.hpp>
@@ -32,6 +35,17 @@ struct ShopStage {
     eng::GameObject* root = nullptr;
     eng::Camera* camera = nullptr;
 };
+
+// Escape and the pad's B on the stage do what `screen`'s BACK does (its `goBack()`).
+template <class Screen>
+void backKey(eng::GameObject& root, eng::Camera* camera, Screen& screen) {
+    auto& key = root.addComponent<StageBackKey>();
+    key.camera = camera;
+    eng::Ref<Screen> ref(&screen);
+    key.back = [ref] {
+        if (auto* s = ref.get()) s->goBack();
+    };
+}
 
 // Makes a stage at `origin` with a backdrop fading from `top` to `bottom`.
 ShopStage makeShopStage(eng::FrameHost& host, const char* name, glm::vec3 origin, glm::vec4 top,

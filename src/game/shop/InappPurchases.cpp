@@ -28,9 +28,13 @@ void InappPurchases::update() {
     } else if (name == "buy3") {
         eng::logger("shop")->info("Clicked on Buy 3");
     } else if (name == "BACK") {
-        if (auto* menu = bikeSelectionMenu.get()) menu->setActive(true);
-        gameObject().setActive(false);
+        goBack();
     }
+}
+
+void InappPurchases::goBack() {
+    if (auto* menu = bikeSelectionMenu.get()) menu->setActive(true);
+    gameObject().setActive(false);
 }
 
 }  // namespace game

@@ -30,6 +30,8 @@ class InappPurchases : public eng::Component {
     void onEnable() override;
     // Pointer releases on the buttons.
     void update() override;
+    // What the BACK button does, for the keyboard and pad as for a press.
+    void goBack();
 
   private:
     std::uint64_t openedFrame_ = 0;

@@ -50,6 +50,10 @@ void PurchaseItems::onEnable() {
     leaving_ = false;
 }
 
+void PurchaseItems::goBack() {
+    leaving_ = true;
+}
+
 void PurchaseItems::lateUpdate() {
     if (!leaving_) return;
     leaving_ = false;
@@ -157,7 +161,7 @@ void PurchaseItems::onRelease(const std::string& name, bool& skipRest) {
         const int count = progressStore().getInt(keys::kMagnetCount, keys::kMagnetCountDefault);
         if (!buyMagnet() && count <= kMaxMagnets - 1) tellIfShortOf(MagnetCost, name);
     } else if (name == "BackBtn") {
-        leaving_ = true;
+        goBack();
     }
     // "OkayBtn" and any other name: nothing.
 }

@@ -60,6 +60,8 @@ class PurchaseItems : public eng::Component {
     void onEnable() override;
     // Pointer presses and releases on the buttons.
     void update() override;
+    // What the BACK button does, for the keyboard and pad as for a press.
+    void goBack();
     // Sells one nitrous unit if the wallet holds its price and the tank is not full; the count
     // and the balance reach the store together. Returns whether it was sold.
     bool buyNitrous();

@@ -23,12 +23,14 @@ void freeCoinsADpromotion::onEnable() {
 void freeCoinsADpromotion::update() {
     const std::string name = releasedButtonName(*this, uiCamera.get(), kRayLength, openedFrame_);
     // "Download" has nothing to open yet.
-    if (name == "BACK") {
-        if (auto* menu = BIKESelectionMenu.get()) menu->setActive(true);
-        gameObject().setActive(false);
-        if (BIKESelection::BIKEIndex != 0) {
-            if (auto* tag = pricetag.get()) tag->setActive(true);
-        }
+    if (name == "BACK") goBack();
+}
+
+void freeCoinsADpromotion::goBack() {
+    if (auto* menu = BIKESelectionMenu.get()) menu->setActive(true);
+    gameObject().setActive(false);
+    if (BIKESelection::BIKEIndex != 0) {
+        if (auto* tag = pricetag.get()) tag->setActive(true);
     }
 }
 

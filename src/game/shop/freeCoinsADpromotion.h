@@ -32,6 +32,8 @@ class freeCoinsADpromotion : public eng::Component {
     void onEnable() override;
     // Pointer releases on the buttons.
     void update() override;
+    // What the BACK button does, for the keyboard and pad as for a press.
+    void goBack();
 
   private:
     std::uint64_t openedFrame_ = 0;
