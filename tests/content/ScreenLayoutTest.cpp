@@ -8,8 +8,8 @@
 // stages (the item shop, the coin packs, the promotion) count what their camera shows of each
 // piece: the buttons, the texts and the cards.
 
-#include "content/ride/CoreRideTestSupport.h"
 #include "content/menu/MenuScene.h"
+#include "content/ride/CoreRideTestSupport.h"
 #include "content/ride/RideScene.h"
 #include "engine/app/ConsentDialog.h"
 #include "engine/physics/BoxCollider.h"
