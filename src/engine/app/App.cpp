@@ -11,6 +11,7 @@
 #include "engine/app/SaveNotice.h"
 #include "engine/app/ShippedFiles.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Screen.h"
 #include "engine/services/DialogConsentService.h"
 #include "engine/services/HouseAdNetwork.h"
@@ -24,8 +25,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 
 namespace eng {
@@ -99,7 +102,7 @@ int App::run(const GameSetup& setup) {
     int status = 0;
     if (replay_) {
         status = runReplay();
-    } else if (!options_.script.empty()) {
+    } else if (!options_.script.empty() && !platform::inBrowser()) {
         status = runScript();
     } else if (options_.headless || options_.offscreen) {
         status = runDemo();
@@ -118,8 +121,9 @@ int App::run(const GameSetup& setup) {
 }
 
 bool App::remembersWindow() const {
+    // In the browser the page sets the size.
     return !options_.headless && !options_.offscreen && options_.script.empty() &&
-           options_.replay.empty();
+           options_.replay.empty() && !platform::inBrowser();
 }
 
 void App::rememberWindow() {
@@ -149,6 +153,8 @@ int App::openWindow() {
     config.height = options_.height;
     config.offscreen = options_.offscreen;
     config.fullscreen = options_.fullscreen;
+    // A browser's WebGL 2 is OpenGL ES 3.0 and nothing else.
+    config.gles = platform::inBrowser();
     if (remembersWindow()) {
         // The player's own session opens the window as they left it, unless told otherwise.
         const int w = store_->getInt(kWindowWidthKey, 0), h = store_->getInt(kWindowHeightKey, 0);
@@ -341,6 +347,16 @@ int App::start(const GameSetup& setup) {
     }
     if (auto* dialog = services_->dialogConsent()) ConsentDialog::create(*host_, *dialog);
     saveNotice_ = &SaveNotice::create(*host_);
+    if (!replay_ && !platform::storageKept()) {
+        // A browser that refuses its storage (private mode, no quota) still plays; the player
+        // must know that nothing of it stays.
+        saveNoticeShown_ = true;
+        const std::string why = platform::storageProblem();
+        saveNotice_->show(
+            "Progress will not be kept: " +
+            (why.empty() ? std::string("this browser keeps no storage for the game") : why) + ".");
+        logger("store")->warn("the browser keeps no storage: progress lives until the page closes");
+    }
     return 0;
 }
 
@@ -396,31 +412,93 @@ void App::frame(double realDelta) {
     audio_->update(realDelta);
     for (auto& hook : frameEndHooks_)
         hook();
-    if (!saveNoticeShown_ && !replay_ && store_->savingFails()) {
+    if (!saveNoticeShown_ && !replay_ && (store_->savingFails() || platform::persistFailing())) {
         // Once a run: the player should know, not be nagged.
         saveNoticeShown_ = true;
+        const std::string why = store_->savingFails()
+                                    ? store_->problem()
+                                    : "the browser's storage refuses the game's writes";
         if (auto* notice = saveNotice_.get())
-            notice->show("Progress is not being saved: " + store_->problem() + ".");
+            notice->show("Progress is not being saved: " + why + ".");
     }
 }
 
 int App::runWindowed() {
-    // Real time drives the frames; vsync paces them, and a cap keeps a display without vsync
-    // (Xvfb) from spinning a core.
-    const double minFrame = 1.0 / 120.0;
-    auto last = std::chrono::steady_clock::now();
-    while (!quit_) {
-        auto now = std::chrono::steady_clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        if (dt < minFrame) {
-            SDL_Delay(static_cast<Uint32>((minFrame - dt) * 1000.0));
-            now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
+    // Real time drives the frames; vsync paces them, and on the desktop a cap keeps a display
+    // without vsync (Xvfb) from spinning a core. The browser paces the frames itself.
+    minFrameSeconds_ = platform::inBrowser() ? 0.0 : 1.0 / 120.0;
+    lastFrame_ = std::chrono::steady_clock::now();
+    if (!options_.script.empty()) loadBrowserScript();
+    platform::onScriptLines([this](std::string text) {
+        // Lines the page hands in run after those already waiting, as one more script.
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            scriptLines_.push_back(text.substr(start, end - start));
+            start = end + 1;
         }
-        last = now;
-        frame(dt);
-    }
+        scriptEnded_ = false;
+        deferScriptFrames_ = true;
+    });
+    platform::runFrames([this] { return windowedStep(); });
     return 0;
+}
+
+bool App::windowedStep() {
+    if (quit_) return false;
+    if (!scriptEnded_ || framesOwed_ > 0) {
+        stepBrowserScript();
+        lastFrame_ = std::chrono::steady_clock::now();
+        return !quit_;
+    }
+    auto now = std::chrono::steady_clock::now();
+    double dt = std::chrono::duration<double>(now - lastFrame_).count();
+    if (dt < minFrameSeconds_) {
+        SDL_Delay(static_cast<Uint32>((minFrameSeconds_ - dt) * 1000.0));
+        now = std::chrono::steady_clock::now();
+        dt = std::chrono::duration<double>(now - lastFrame_).count();
+    }
+    lastFrame_ = now;
+    frame(dt);
+    return !quit_;
+}
+
+void App::loadBrowserScript() {
+    std::ifstream in(options_.script);
+    if (!in) {
+        std::cerr << "cannot read script '" << options_.script << "'\n";
+        return;
+    }
+    for (std::string text; std::getline(in, text);)
+        scriptLines_.push_back(text);
+    scriptNext_ = 0;
+    scriptLine_ = 0;
+    scriptEnded_ = false;
+    deferScriptFrames_ = true;
+}
+
+void App::stepBrowserScript() {
+    if (framesOwed_ > 0) {
+        // The script's frames take its fixed step, as in a headless run.
+        --framesOwed_;
+        frame(options_.frameDt);
+        return;
+    }
+    // Lines run until one owes frames; those run one a step, so the page draws each of them.
+    while (!scriptEnded_ && framesOwed_ == 0 && !quit_) {
+        if (scriptNext_ >= scriptLines_.size()) {
+            scriptEnded_ = true;
+            std::cout << "script: exit status 0" << std::endl;
+            break;
+        }
+        const int status = script_->runLine(scriptLines_[scriptNext_++], ++scriptLine_);
+        if (status >= 0 || script_->quitRequested()) {
+            scriptEnded_ = true;
+            std::cout << "script: exit status " << std::max(status, 0) << std::endl;
+            if (script_->quitRequested()) quit_ = true;
+        }
+    }
+    std::cout.flush();
 }
 
 }  // namespace eng

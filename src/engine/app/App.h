@@ -17,6 +17,7 @@
 #include "engine/tween/Tweener.h"
 #include "engine/ui/HouseAdCreative.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -106,6 +107,14 @@ class App {
     int runScript();
     int runDemo();
     int runWindowed();
+    // One frame of the windowed loop, paced by real time (or, while a script runs in the
+    // browser, the script's next lines and the frames they ask for); false once the game quits.
+    // The desktop loop and the browser's animation frames both call it.
+    bool windowedStep();
+    // In the browser a script runs inside the page's frames: its lines run until one asks for
+    // frames, which the next steps run, one a step.
+    void loadBrowserScript();
+    void stepBrowserScript();
     int runReplay();
     // Compares the end of the playback with the end the file recorded; 0 when they match.
     int checkReplayEnd();
@@ -154,6 +163,16 @@ class App {
     std::jthread driverPreload_;  // loads the GL driver while the game starts (not headless)
     std::jthread soundWorker_;    // renders the sound bank after the first frame (not when silent)
     bool quit_ = false;
+    double minFrameSeconds_ = 0;  // the windowed loop's cap on the frame rate
+    std::chrono::steady_clock::time_point lastFrame_;
+    // The browser's script: lines still to run, the line count, the frames its `frames` and
+    // `seconds` asked for that have not run yet, and whether it ended.
+    bool deferScriptFrames_ = false;
+    std::vector<std::string> scriptLines_;
+    std::size_t scriptNext_ = 0;
+    int scriptLine_ = 0;
+    long framesOwed_ = 0;
+    bool scriptEnded_ = true;
     Ref<SaveNotice> saveNotice_;           // tells the player when progress is not being saved
     bool saveNoticeShown_ = false;         // once a run
     std::vector<std::string> openedUrls_;  // addresses a headless or scripted run was asked to open

@@ -57,6 +57,10 @@ void App::addBuiltinCommands() {
         [this](const ScriptRunner::Call& c) {
             const auto n = wholeArg<long>(c, 0, "frames N");
             if (n < 0) throw ScriptError{"frames takes a whole number"};
+            if (deferScriptFrames_) {
+                framesOwed_ += n;  // the browser runs them, one a page frame
+                return;
+            }
             for (long i = 0; i < n && !quit_; ++i)
                 frame(options_.frameDt);
         },
@@ -69,6 +73,10 @@ void App::addBuiltinCommands() {
             long n = 0;
             if (!wholeNumber(std::ceil(sec / options_.frameDt - 1e-9), n))
                 throw ScriptError{"seconds: too many frames"};
+            if (deferScriptFrames_) {
+                framesOwed_ += n;
+                return;
+            }
             for (long i = 0; i < n && !quit_; ++i)
                 frame(options_.frameDt);
         },

@@ -1,7 +1,9 @@
 #include "engine/app/DriverLeaks.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace eng {
 
 void keepDriverLibrariesLoaded() {
+#if defined(__EMSCRIPTEN__)
+    // The browser's GL is no library of the program's: nothing to keep.
+#else
     std::vector<std::string> names;
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* out) {
@@ -25,6 +30,7 @@ void keepDriverLibrariesLoaded() {
         &names);
     for (const auto& n : names)
         dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 
 }  // namespace eng

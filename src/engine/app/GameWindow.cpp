@@ -6,11 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/input/ControlInput.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 #include <glm/gtc/matrix_transform.hpp>
 

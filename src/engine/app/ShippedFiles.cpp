@@ -1,6 +1,7 @@
 #include "engine/app/ShippedFiles.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 #include <string>
 #include <system_error>
@@ -23,11 +24,9 @@ std::filesystem::path shippedFilesDir(const std::filesystem::path& executable,
 }
 
 std::filesystem::path shippedFilesDir() {
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        logger("app")->warn("the program's own path cannot be read ({}); no shipped files",
-                            ec.message());
+    const std::string self = platform::programFile();
+    if (self.empty()) {
+        logger("app")->warn("the program's own path cannot be read; no shipped files");
         return {};
     }
     return shippedFilesDir(self, HW_SHARE_FOLDER);

@@ -1,5 +1,6 @@
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 #include <spdlog/spdlog.h>
 
@@ -26,7 +27,10 @@ const char* deviceName(ALCdevice* device) {
 OpenAlAudioBackend::OpenAlAudioBackend(ALCdevice* device, ALCcontext* context, AudioOutput output)
     : device_(device), context_(context), output_(output) {
     makeCurrent();
-    floatBuffers_ = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
+    // OpenAL Soft matches extension names in any case; the browser's OpenAL only as it spells
+    // them.
+    floatBuffers_ = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE ||
+                    alIsExtensionPresent("AL_EXT_float32") == AL_TRUE;
     // All sources are 2D: no distance model, so a source at the listener is panned centre.
     alDistanceModel(AL_NONE);
     alListenerf(AL_GAIN, kMixHeadroom);
@@ -39,9 +43,12 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::openDevice() {
         return nullptr;
     }
     // OpenAL Soft's output limiter keeps a pile-up of cues (a crash over the motor, the boost
-    // and the brake) from clipping; asked for here so that every device has it.
-    const ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
-    ALCcontext* context = alcCreateContext(device, attrs);
+    // and the brake) from clipping; asked for here so that every device has it. The browser's
+    // OpenAL refuses a context asked for it (its output is the page's audio graph, which
+    // clamps), so there the context takes no attributes.
+    const ALCint limiter[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    ALCcontext* context =
+        alcCreateContext(device, platform::audioLimiterAvailable() ? limiter : nullptr);
     if (context == nullptr) {
         logger("audio")->warn("device '{}' refused a context, playing silently",
                               deviceName(device));

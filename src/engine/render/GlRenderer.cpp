@@ -3,11 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -665,7 +665,7 @@ GlRenderer::~GlRenderer() = default;
 bool GlRenderer::init() {
     auto& d = *impl_;
     d.glReady = true;
-    d.es = !epoxy_is_desktop_gl();
+    d.es = gl::isEs();
     const char* header = d.es ? kHeaderEs : kHeaderDesktop;
     log()->info("GL {} ({}), shaders for {}",
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)),

@@ -1,5 +1,7 @@
 #include "engine/storage/SettingsStore.h"
 
+#include "engine/platform/Platform.h"
+
 #include <pwd.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -920,16 +922,19 @@ std::string SettingsStore::getString(std::string_view key, std::string def) cons
 void SettingsStore::setInt(std::string_view key, int value) {
     assert(impl_);
     impl_->put(key, Value(std::in_place_index<0>, value));
+    committed();
 }
 
 void SettingsStore::setFloat(std::string_view key, float value) {
     assert(impl_);
     impl_->put(key, Value(std::in_place_index<1>, value));
+    committed();
 }
 
 void SettingsStore::setString(std::string_view key, std::string_view value) {
     assert(impl_);
     impl_->put(key, Value(std::in_place_index<2>, std::string(value)));
+    committed();
 }
 
 bool SettingsStore::hasKey(std::string_view key) const {
@@ -957,16 +962,26 @@ std::vector<std::string> SettingsStore::keys() const {
 void SettingsStore::deleteKey(std::string_view key) {
     assert(impl_);
     impl_->erase(key);
+    committed();
 }
 
 void SettingsStore::deleteAll() {
     assert(impl_);
     impl_->eraseAll();
+    committed();
 }
 
 bool SettingsStore::transaction(const std::function<void()>& writes) {
     assert(impl_);
-    return impl_->run(writes);
+    const bool ok = impl_->run(writes);
+    committed();
+    return ok;
+}
+
+void SettingsStore::committed() {
+    // Outside a transaction every write that reached the file is committed: where the file
+    // system is the page's memory (the browser), it is handed to the browser's storage now.
+    if (impl_->undo.empty() && impl_->db != nullptr && impl_->persistent) platform::persistWrites();
 }
 
 bool SettingsStore::persistent() const {
@@ -991,7 +1006,9 @@ const std::string& SettingsStore::problem() const {
 
 bool SettingsStore::flush() {
     assert(impl_);
-    return impl_->retry();
+    const bool ok = impl_->retry();
+    committed();
+    return ok;
 }
 
 bool SettingsStore::unsavedChanges() const {

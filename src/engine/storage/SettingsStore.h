@@ -100,6 +100,9 @@ class SettingsStore {
   private:
     struct Impl;
     SettingsStore();
+    // After a write outside a transaction, or a transaction's end: hands what was committed on
+    // to the platform's storage (the browser's; nothing to do on the desktop).
+    void committed();
     std::unique_ptr<Impl> impl_;
 };
 

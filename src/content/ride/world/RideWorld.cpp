@@ -102,7 +102,6 @@ constexpr float kCloseCallExtra = 30.0f;
 // ---- pickups ----
 constexpr float kPickupHeight = 5.0f;     // where power-ups are spawned
 constexpr float kHazardHeight = 1.0f;     // dynamite and fuel cans
-constexpr float kCoinGroupHeight = 3.0f;  // coin groups
 constexpr float kCoinDrop = 1.8f;         // coins hang this far below their group
 
 // ---- the environments ----

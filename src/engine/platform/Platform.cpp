@@ -1,0 +1,144 @@
+#include "engine/platform/Platform.h"
+
+#include <filesystem>
+#include <system_error>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdint>
+#include <cstdlib>
+#endif
+
+namespace eng::platform {
+
+#if defined(__EMSCRIPTEN__)
+
+namespace {
+std::function<bool()>& loopStep() {
+    static std::function<bool()> step;
+    return step;
+}
+
+void browserFrame() {
+    auto& step = loopStep();
+    if (step && !step()) {
+        step = nullptr;
+        emscripten_cancel_main_loop();
+    }
+}
+}  // namespace
+
+std::function<void(std::string)>& scriptSink() {
+    static std::function<void(std::string)> sink;
+    return sink;
+}
+
+bool inBrowser() {
+    return true;
+}
+
+std::string programFile() {
+    return "/bin/tarmac-comet";
+}
+
+void onScriptLines(std::function<void(std::string)> sink) {
+    scriptSink() = std::move(sink);
+}
+
+void runFrames(std::function<bool()> step) {
+    loopStep() = std::move(step);
+    // Frames follow the page's animation frames (0: the browser's rate); the last argument
+    // leaves main's stack in place, so what it holds lives on while the page runs.
+    emscripten_set_main_loop(browserFrame, 0, 1);
+}
+
+// The page's storage glue (web/storage.js) keeps its state on the module object.
+bool storageKept() {
+    return EM_ASM_INT({ return Module.tcStorage && Module.tcStorage.kept ? 1 : 0; }) != 0;
+}
+
+std::string storageProblem() {
+    char* text = reinterpret_cast<char*>(static_cast<std::uintptr_t>(EM_ASM_INT({
+        const why = (Module.tcStorage && Module.tcStorage.problem) || "";
+        const n = lengthBytesUTF8(why) + 1;
+        const p = _malloc(n);
+        stringToUTF8(why, p, n);
+        return p;
+    })));
+    std::string out = text ? text : "";
+    free(text);
+    return out;
+}
+
+void persistWrites() {
+    EM_ASM({
+        if (Module.tcStorage && Module.tcStorage.persist) Module.tcStorage.persist();
+    });
+}
+
+bool writesInFlight() {
+    return EM_ASM_INT({ return Module.tcStorage && Module.tcStorage.inFlight() ? 1 : 0; }) != 0;
+}
+
+bool persistFailing() {
+    return EM_ASM_INT({ return Module.tcStorage && Module.tcStorage.failing ? 1 : 0; }) != 0;
+}
+
+bool audioLimiterAvailable() {
+    return false;
+}
+
+#else
+
+bool inBrowser() {
+    return false;
+}
+
+std::string programFile() {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
+}
+
+void onScriptLines(std::function<void(std::string)>) {}
+
+void runFrames(std::function<bool()> step) {
+    while (step()) {
+    }
+}
+
+bool storageKept() {
+    return true;
+}
+
+std::string storageProblem() {
+    return {};
+}
+
+void persistWrites() {}
+
+bool writesInFlight() {
+    return false;
+}
+
+bool persistFailing() {
+    return false;
+}
+
+bool audioLimiterAvailable() {
+    return true;
+}
+
+#endif
+
+}  // namespace eng::platform
+
+#if defined(__EMSCRIPTEN__)
+// The page's way in to the script: tarmacComet.script(text) calls this (web/pre/bridge.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void tarmac_comet_script(const char* text) {
+    auto& sink = eng::platform::scriptSink();
+    if (sink && text) sink(text);
+}
+#endif
