@@ -237,6 +237,34 @@ TEST(RideHud, TheWorldSpaceDriveButtonsAnswerTaps) {
               "UIControl.hitName=BrakeButton\nUIControl.isBrakesOn=false\n");
 }
 
+TEST(RideHud, FingersHoldGasBurnNitrousAndSteerAtOnce) {
+    TempDir d;
+    auto r = ride(d,
+                  "frames 2\nfinger down 0 RaceButton\nseconds 2\n"
+                  "set NitrousIndicator.NitrousCount 50\nfinger down 1 NitrousButton\n"
+                  "seconds 0.5\nget btnRace.throttleHeld\nget NitrousIndicator.Static.isNitrousOn\n"
+                  "finger up 1 NitrousButton\nframes 1\nget NitrousIndicator.Static.isNitrousOn\n"
+                  "get btnRace.throttleHeld\n"
+                  "finger down 2 1200 400\nseconds 1\nget playerBIKEControl.thisPosition\n"
+                  "finger up 2 1200 400\nfinger down 2 100 400\nseconds 1\n"
+                  "get playerBIKEControl.thisPosition\nfinger up 2 100 400\n"
+                  "get GamePlayController.speed\n"
+                  "finger up 0 RaceButton\nframes 1\nget btnRace.throttleHeld\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        r.out, m,
+        std::regex("btnRace.throttleHeld=true\nNitrousIndicator.Static.isNitrousOn=true\n"
+                   "NitrousIndicator.Static.isNitrousOn=false\nbtnRace.throttleHeld=true\n"
+                   "playerBIKEControl.thisPosition=(\\S+) .*\n"
+                   "playerBIKEControl.thisPosition=(\\S+) .*\n"
+                   "GamePlayController.speed=(\\d+)\nbtnRace.throttleHeld=false\n")))
+        << r.out;
+    EXPECT_GT(std::stod(m[1]), 2.0) << "a finger right of the middle steers right";
+    EXPECT_LT(std::stod(m[2]), -2.0) << "and left of it to the left";
+    EXPECT_GT(std::stoi(m[3]), 60) << "GAS stayed held by its finger all along";
+}
+
 namespace {
 
 // sox's level figures of one stretch of a WAV file, mixed to mono.

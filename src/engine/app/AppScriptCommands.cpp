@@ -232,6 +232,7 @@ void App::addUiCommands() {
     };
     script_->addCommand("click", wrap(&uiClickCommand), "click OBJECT");
     script_->addCommand("tap", wrap(&uiTapCommand), "tap OBJECT");
+    script_->addCommand("finger", wrap(&uiFingerCommand), "finger down|move|up N X Y|OBJECT");
     script_->addCommand("window", wrap(&uiWindowCommand), "window W H");
     script_->addCommand("screenshot", wrap(&uiScreenshotCommand), "screenshot FILE");
     script_->addCommand("focus", wrap(&uiFocusCommand), "focus lost|gained");

@@ -47,6 +47,8 @@ bool GameWindow::open(const Config& config) {
         // The offscreen driver draws through EGL with no display at all.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
+    // A finger is a finger: SDL would also send it as the mouse, and the input reads fingers.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log()->error("no video: {}", SDL_GetError());
         failure_ = fmt::format(

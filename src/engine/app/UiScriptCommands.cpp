@@ -4,6 +4,7 @@
 #include "engine/core/ApplicationFocus.h"
 #include "engine/core/FrameHost.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ValueText.h"
 #include "engine/input/ControlInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/UiRect.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace eng {
 
@@ -96,6 +98,43 @@ std::string uiTapCommand(UiScriptContext& ctx, const std::vector<std::string>& a
     glm::vec2 p;
     if (auto err = uiTapPoint(ctx.host, args[0], p); !err.empty()) return err;
     return pressAndRelease(ctx, p);
+}
+
+std::string uiFingerCommand(UiScriptContext& ctx, const std::vector<std::string>& args) {
+    const char* usage = "usage: finger down|move|up N X Y | finger down|move|up N OBJECT";
+    if (args.size() != 3 && args.size() != 4) return usage;
+    TouchPhase phase;
+    if (args[0] == "down") {
+        phase = TouchPhase::Began;
+    } else if (args[0] == "move") {
+        phase = TouchPhase::Moved;
+    } else if (args[0] == "up") {
+        phase = TouchPhase::Ended;
+    } else {
+        return usage;
+    }
+    int finger = 0;
+    if (!parseInt(args[1], finger) || finger < 0 || finger >= ControlInput::kScriptedFingers)
+        return "finger: N is a whole number from 0 to " +
+               std::to_string(ControlInput::kScriptedFingers - 1);
+    glm::vec2 p{0.0f};
+    if (args.size() == 4) {
+        const auto x = parseNumber(args[2]);
+        const auto y = parseNumber(args[3]);
+        if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return usage;
+        p = {static_cast<float>(*x), static_cast<float>(*y)};
+    } else {
+        // A UI element where there is one of that name, else a world object.
+        glm::vec2 screen;
+        std::string err = uiClickPoint(ctx.host, args[2], screen);
+        if (!err.empty() && err.find("not a UI element") != std::string::npos)
+            err = uiTapPoint(ctx.host, args[2], screen);
+        if (!err.empty()) return err;
+        p = EventSystem::toInputCoordinates(screen);
+    }
+    ControlInput& input = ctx.input;
+    onInput(ctx, [&input, finger, phase, p] { input.scriptFinger(finger, phase, p.x, p.y); });
+    return {};
 }
 
 std::string uiWindowCommand(UiScriptContext& ctx, const std::vector<std::string>& args) {

@@ -2,6 +2,8 @@
 // Script commands for the UI and the window, as plain functions the script runner registers:
 //   click OBJECT    press and release the pointer at the centre of a UI element's screen rect
 //   tap OBJECT      the same at a world object's renderer-bounds centre, as the main camera sees it
+//   finger down|move|up N X Y|OBJECT  finger N of a touch screen, at a pixel or on an object (a
+//                   UI element's centre, else a world object's as tap aims), held until lifted
 //   window W H      resize the window (headless: the layout size)
 //   screenshot FILE write the last frame as PNG (needs a window or --offscreen)
 //   focus lost|gained  the window loses or regains the player's focus, as the window reports it
@@ -34,6 +36,8 @@ struct UiScriptContext {
 std::string uiClickCommand(UiScriptContext& ctx, const std::vector<std::string>& args);
 // `tap OBJECT`: as click, at the world object's projected bounds centre.
 std::string uiTapCommand(UiScriptContext& ctx, const std::vector<std::string>& args);
+// `finger down|move|up N X Y` or `finger down|move|up N OBJECT`: one finger of several.
+std::string uiFingerCommand(UiScriptContext& ctx, const std::vector<std::string>& args);
 // `window W H`: resizes the window, or the headless layout size.
 std::string uiWindowCommand(UiScriptContext& ctx, const std::vector<std::string>& args);
 // `screenshot FILE`: writes a PNG of the last frame.

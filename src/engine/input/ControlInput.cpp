@@ -21,6 +21,8 @@ namespace {
 
 // The mouse's touch source; SDL's finger sources never use this touch device id.
 constexpr TouchList::Source kMouseSource{INT64_MIN, 0};
+// The script's touch screen; no SDL device has this id either.
+constexpr std::int64_t kScriptedTouchDevice = INT64_MIN + 1;
 
 constexpr int kHorizontal = 0;
 constexpr int kVertical = 1;
@@ -131,25 +133,25 @@ void ControlInput::handleSdlEvent(const SDL_Event& event) {
             keyChanged(keyFromSdl(event.key.keysym.sym), false);
             break;
         case SDL_MOUSEMOTION: {
+            // Mouse events that SDL makes from a finger are the finger again: the finger's own
+            // events already drive the pointer and make the touch.
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             learnWindowSize(event.motion.windowID);
-            // Mouse events that SDL makes from a finger move the pointer but are not a touch
-            // of their own: the finger events already are.
-            const bool real = event.motion.which != SDL_TOUCH_MOUSEID;
             pointerMoved(
                 {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
                 {static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)},
-                real);
+                true);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
             learnWindowSize(event.button.windowID);
             const int button = pointerButtonFromSdl(event.button.button);
             if (button < 0) break;
-            const bool real = event.button.which != SDL_TOUCH_MOUSEID;
             pointerMoved({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
-                         {0.0f, 0.0f}, real);
-            pointerButton(button, event.type == SDL_MOUSEBUTTONDOWN, real);
+                         {0.0f, 0.0f}, true);
+            pointerButton(button, event.type == SDL_MOUSEBUTTONDOWN, true);
             break;
         }
         case SDL_FINGERDOWN:
@@ -215,17 +217,47 @@ void ControlInput::windowSizeChanged(int width, int height) {
 }
 
 void ControlInput::touchChanged(InputOp::Kind kind, TouchList::Source source, glm::vec2 position) {
+    InputOp op{.kind = kind, .source = source.first, .finger = source.second};
+    op.x = position.x;
+    op.y = position.y;
+    record(op);
+    // A finger already down that goes down again ends first, and gives the pointer back.
+    if (kind == InputOp::Kind::TouchPress && pointerFinger_ == source)
+        fingerDrivesPointer(InputOp::Kind::TouchRelease, source, position);
+    const bool takesPointer =
+        kind == InputOp::Kind::TouchPress && !pointerFinger_ && !pointerHeld_.test(0);
     if (kind == InputOp::Kind::TouchPress) {
-        touches_.press(source, position);
+        touches_.press(source, position, takesPointer);
     } else if (kind == InputOp::Kind::TouchMove) {
         touches_.move(source, position);
     } else {
         touches_.release(source, position);
     }
-    InputOp op{.kind = kind, .source = source.first, .finger = source.second};
-    op.x = position.x;
-    op.y = position.y;
-    record(op);
+    if (takesPointer) pointerFinger_ = source;
+    if (pointerFinger_ == source) fingerDrivesPointer(kind, source, position);
+}
+
+void ControlInput::fingerDrivesPointer(InputOp::Kind kind, TouchList::Source source,
+                                       glm::vec2 position) {
+    // The finger's touch is already in the list: the pointer follows it without a touch of
+    // its own, and nothing more is recorded, since the finger's change is.
+    movePointer(position, position - pointer_, false);
+    if (kind == InputOp::Kind::TouchPress) pressPointer(0, true, false);
+    if (kind == InputOp::Kind::TouchRelease) {
+        pressPointer(0, false, false);
+        if (pointerFinger_ == source) pointerFinger_.reset();
+    }
+}
+
+void ControlInput::scriptFinger(int finger, TouchPhase phase, float x, float y) {
+    if (finger < 0 || finger >= kScriptedFingers || !finite(x) || !finite(y)) {
+        inputLog().warn("script finger {} at ({}, {}) is out of range; ignored", finger, x, y);
+        return;
+    }
+    const InputOp::Kind kind = phase == TouchPhase::Began   ? InputOp::Kind::TouchPress
+                               : phase == TouchPhase::Ended ? InputOp::Kind::TouchRelease
+                                                            : InputOp::Kind::TouchMove;
+    touchChanged(kind, {kScriptedTouchDevice, finger}, {x, y});
 }
 
 void ControlInput::apply(const InputOp& op) {
@@ -348,6 +380,10 @@ void ControlInput::pointerMoved(glm::vec2 position, glm::vec2 motion, bool makes
     op.z = motion.x;
     op.w = motion.y;
     record(op);
+    movePointer(position, motion, makesTouch);
+}
+
+void ControlInput::movePointer(glm::vec2 position, glm::vec2 motion, bool makesTouch) {
     pointer_ = position;
     pointerSeen_ = true;
     if (!makesTouch) return;
@@ -362,13 +398,17 @@ void ControlInput::pointerButton(int button, bool down, bool makesTouch) {
             .button = button,
             .down = down,
             .touch = makesTouch});
+    pressPointer(button, down, makesTouch);
+}
+
+void ControlInput::pressPointer(int button, bool down, bool makesTouch) {
     pointerSeen_ = true;
     if (pointerHeld_.test(button) == down) return;
     pointerHeld_.set(button, down);
     (down ? pointerDown_ : pointerUp_).set(button);
     if (button != 0 || !makesTouch) return;
     if (down) {
-        touches_.press(kMouseSource, pointer_);
+        touches_.press(kMouseSource, pointer_, true);
     } else {
         touches_.release(kMouseSource, pointer_);
     }
@@ -398,9 +438,11 @@ float ControlInput::combinedAxis(std::string_view name, bool raw) const {
     float best = 0.0f;
     const auto it = virtualAxes_.find(name);
     if (it != virtualAxes_.end()) best = it->second;
+    const auto touched = touchAxes_.find(name);
+    if (touched != touchAxes_.end()) keepStrongest(best, touched->second);
     const int index = builtinAxis(name);
     if (index < 0) {
-        if (it == virtualAxes_.end()) warnUnknownAxis(name);
+        if (it == virtualAxes_.end() && touched == touchAxes_.end()) warnUnknownAxis(name);
         return best;
     }
     keepStrongest(best, raw ? keyAxisTarget(index) : eased_.keyAxes[index]);
@@ -424,6 +466,17 @@ void ControlInput::setVirtualAxis(std::string_view name, float value) {
         it->second = v;
     } else {
         virtualAxes_.emplace(std::string(name), v);
+    }
+}
+
+void ControlInput::setTouchAxis(std::string_view name, float value) {
+    if (!finite(value)) return;
+    const float v = std::clamp(value, -1.0f, 1.0f);
+    const auto it = touchAxes_.find(name);
+    if (it != touchAxes_.end()) {
+        it->second = v;
+    } else {
+        touchAxes_.emplace(std::string(name), v);
     }
 }
 

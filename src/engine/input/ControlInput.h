@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -130,10 +131,18 @@ class ControlInput {
     bool pointerHeld(int button = 0) const;
     // True when the pointer button went up this frame.
     bool pointerUp(int button = 0) const;
-    // This frame's touches; the mouse's primary button acts as a touch.
+    // This frame's touches; the mouse's primary button acts as a touch. On a touch screen the
+    // first finger down (while no other holds the pointer) also drives the primary pointer,
+    // and its touch is marked `pointer`; SDL's own mouse events made from fingers are ignored,
+    // so a finger is never seen twice.
     const std::vector<Touch>& touches() const { return touches_.touches(); }
     // Scripted pointer: moves to (x, y) pixels, then presses or releases the primary button.
     void scriptPointer(float x, float y, bool down);
+    // Fingers a scripted touch screen has (0 .. kScriptedFingers - 1).
+    static constexpr int kScriptedFingers = 10;
+    // Scripted finger of a touch screen: Began puts it down at (x, y) pixels, Moved moves it,
+    // Ended lifts it there; it goes the way of a live finger.
+    void scriptFinger(int finger, TouchPhase phase, float x, float y);
 
     // --- named axes --------------------------------------------------------------------------
 
@@ -144,6 +153,10 @@ class ControlInput {
     float axisRaw(std::string_view name) const;
     // Sets the on-screen rig's value of a named axis (clamped to -1..1); held until changed.
     void setVirtualAxis(std::string_view name, float value);
+    // Sets a value of a named axis that the game works out from input this object already
+    // saw (a steering finger): read like the rig's value, but never recorded, since playing
+    // the recorded touches back works it out again. Clamped to -1..1; held until changed.
+    void setTouchAxis(std::string_view name, float value);
 
     // --- gamepad -----------------------------------------------------------------------------
 
@@ -197,6 +210,11 @@ class ControlInput {
     void keyChanged(Key k, bool down);
     void pointerMoved(glm::vec2 position, glm::vec2 motion, bool makesTouch);
     void pointerButton(int button, bool down, bool makesTouch);
+    // The same without recording, for the pointer a finger drives.
+    void movePointer(glm::vec2 position, glm::vec2 motion, bool makesTouch);
+    void pressPointer(int button, bool down, bool makesTouch);
+    // The primary finger takes, moves or gives back the pointer.
+    void fingerDrivesPointer(InputOp::Kind kind, TouchList::Source source, glm::vec2 position);
     void padAdded(int deviceIndex);
     void addPad(PadId id, std::string name, SDL_GameController* handle);
     void removePad(PadId id);
@@ -231,12 +249,14 @@ class ControlInput {
     std::bitset<kPointerButtonCount> pointerDown_;
     std::bitset<kPointerButtonCount> pointerUp_;
     TouchList touches_;
+    std::optional<TouchList::Source> pointerFinger_;  // the finger driving the pointer
     int windowWidth_ = 0;
     int windowHeight_ = 0;
     bool warnedNoWindowSize_ = false;
 
     // Axes set by the on-screen rig or the script.
     std::map<std::string, float, std::less<>> virtualAxes_;
+    std::map<std::string, float, std::less<>> touchAxes_;
     mutable std::set<std::string, std::less<>> warnedAxes_;
 
     // Gamepads.

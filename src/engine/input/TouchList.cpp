@@ -26,12 +26,13 @@ void TouchList::beginFrame() {
     entries_.resize(kept);
 }
 
-void TouchList::press(Source source, glm::vec2 position) {
+void TouchList::press(Source source, glm::vec2 position, bool pointer) {
     if (findDown(source) >= 0) release(source, position);
     Touch t;
     t.id = freeId();
     t.position = position;
     t.phase = TouchPhase::Began;
+    t.pointer = pointer;
     touches_.push_back(t);
     entries_.push_back(Entry{source});
 }

@@ -19,6 +19,9 @@ struct Touch {
     glm::vec2 position{0.0f};       // pixels, origin top-left
     glm::vec2 deltaPosition{0.0f};  // movement since the last frame
     TouchPhase phase = TouchPhase::Began;
+    // True when this touch is also the primary pointer (the mouse's own touch, or the finger
+    // that drives the pointer on a touch screen), so a reader of both counts it once.
+    bool pointer = false;
 };
 
 // The touch list with phone-like ids and phases.
@@ -30,8 +33,9 @@ class TouchList {
     // Drops the touches that ended, turns the others stationary, and ends the taps that began
     // and ended last frame (they were shown as began for that frame).
     void beginFrame();
-    // A touch starts; a touch of the same source still down is ended first.
-    void press(Source source, glm::vec2 position);
+    // A touch starts; a touch of the same source still down is ended first. `pointer` marks it
+    // as the primary pointer's touch too.
+    void press(Source source, glm::vec2 position, bool pointer = false);
     // A touch moves; ignored when the source has no touch down.
     void move(Source source, glm::vec2 position);
     // A touch lifts; ignored when the source has no touch down.

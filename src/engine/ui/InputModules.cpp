@@ -27,12 +27,10 @@ void TouchInputModule::process(EventSystem& events, ControlInput& input) {
         if (auto* m = componentCast<PointerInputModule>(c.get()))
             pointerRunning = pointerRunning || m->isActiveAndEnabled();
     }
-    const glm::vec2 mouse = input.pointerPosition();
     for (const Touch& t : input.touches()) {
-        // The mouse's own touch follows the pointer; the pointer module has it already.
-        if (pointerRunning && t.position == mouse &&
-            (input.pointerHeld(0) || input.pointerDown(0) || input.pointerUp(0)))
-            continue;
+        // The pointer's own touch (the mouse's, or the finger driving the pointer) is the
+        // pointer module's already.
+        if (pointerRunning && t.pointer) continue;
         const glm::vec2 p = EventSystem::fromInputCoordinates(t.position);
         const bool began = t.phase == TouchPhase::Began;
         const bool ended = t.phase == TouchPhase::Ended;

@@ -1,6 +1,7 @@
 #pragma once
 // Fingers: each touch presses, drags and releases on its own. When a pointer module is also
-// running, the touch the mouse makes is left to it so a click counts once.
+// running, the pointer's own touch (the mouse's, or the finger driving the pointer) is left to it,
+// so a click counts once.
 
 #include "engine/ui/UiInputModule.h"
 

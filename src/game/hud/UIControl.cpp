@@ -9,6 +9,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Screen.h"
 #include "engine/scenes/SceneDirector.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
@@ -25,6 +26,8 @@
 #include "game/ride/GamePlayController.h"
 #include "game/ride/playerBIKEControl.h"
 #include "game/vr/vrConfig.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -89,6 +92,12 @@ void UIControl::onEnable() {
 
 void UIControl::onDisable() {
     playerBIKEControl::gameEnded.unsubscribe(this);
+    // A steering finger of this ride must not steer the next one.
+    holds_.clear();
+    if (touchSteer_ != 0.0f) {
+        touchSteer_ = 0.0f;
+        if (auto* input = eng::current<eng::ControlInput>()) input->setTouchAxis("Horizontal", 0);
+    }
     eng::ApplicationFocus::changed().unsubscribe(this);
 }
 
@@ -176,43 +185,107 @@ void UIControl::playClick() {
     if (auto* sound = SoundController::Static.get()) sound->swithAudioSources(sound->clickSound);
 }
 
+bool UIControl::isDriveButton(const std::string& name) {
+    return name == "RaceButton" || name == "BrakeButton" || name == "NitrousButton";
+}
+
+bool UIControl::touchHeld(std::string_view button) const {
+    return std::any_of(holds_.begin(), holds_.end(),
+                       [button](const TouchHold& h) { return h.button == button; });
+}
+
+bool UIControl::steersByTouch() const {
+    auto* buttons = controlButtons.get();
+    return buttons && buttons->activeInHierarchy() && !headset();
+}
+
 void UIControl::pointerButtons() {
     auto* input = eng::current<eng::ControlInput>();
     if (!input) return;
-    const glm::vec2 screen = eng::EventSystem::fromInputCoordinates(input->pointerPosition());
-
-    if (input->pointerDown(0)) {
-        hit = castButtonRay(screen);
-        if (hit && hit->gameObject) {
-            playClick();
-            const std::string& name = hit->gameObject->name();
-            if (name == "NitrousButton" && NitrousIndicator::NitrousCount > 1.0f) {
-                if (auto* nitrous = NitrousIndicator::Static.get()) nitrous->isNitrousOn = true;
-                setTexture(nitrousButtonRenderer.get(), nitrousButton, 1);
-            }
-            if (name == "BrakeButton") {
-                isBrakesOn = true;
-                btnRace::brakeHeld = true;
-                setTexture(brakeRenderer.get(), brakeButtonTex, 1);
-            }
-            if (name == "RaceButton") btnRace::throttleHeld = true;
-        }
+    // Every finger works on its own: one may hold GAS while another burns nitrous, brakes or
+    // steers. Presses come before releases, as the player made them.
+    for (const eng::Touch& t : input->touches()) {
+        if (t.phase == eng::TouchPhase::Began) touchBegan(t);
     }
+    for (const eng::Touch& t : input->touches()) {
+        if (t.phase == eng::TouchPhase::Ended) touchEnded(t);
+    }
+    touchSteering(*input);
+}
 
-    if (input->pointerUp(0)) {
-        setTexture(nitrousButtonRenderer.get(), nitrousButton, 0);
-        setTexture(brakeRenderer.get(), brakeButtonTex, 0);
-        if (buttonRenders.size() > 2) setTexture(buttonRenders[2].get(), buttonTex, 0);
+void UIControl::touchBegan(const eng::Touch& t) {
+    const glm::vec2 screen = eng::EventSystem::fromInputCoordinates(t.position);
+    std::erase_if(holds_, [&t](const TouchHold& h) { return h.touch == t.id; });
+    TouchHold hold{t.id, {}, false};
+    hit = castButtonRay(screen);
+    if (hit && hit->gameObject) {
+        playClick();
+        const std::string& name = hit->gameObject->name();
+        if (name == "NitrousButton" && NitrousIndicator::NitrousCount > 1.0f) {
+            if (auto* nitrous = NitrousIndicator::Static.get()) nitrous->isNitrousOn = true;
+            setTexture(nitrousButtonRenderer.get(), nitrousButton, 1);
+        }
+        if (name == "BrakeButton") {
+            isBrakesOn = true;
+            btnRace::brakeHeld = true;
+            setTexture(brakeRenderer.get(), brakeButtonTex, 1);
+        }
+        if (name == "RaceButton") btnRace::throttleHeld = true;
+        if (isDriveButton(name)) hold.button = name;
+    }
+    // A finger on the road (not on a drive button nor on the HUD's own widgets) steers.
+    if (hold.button.empty() && steersByTouch()) {
+        auto* events = eng::EventSystem::current(&host());
+        hold.steers = !events || !events->isPointerOverUi(screen);
+    }
+    holds_.push_back(std::move(hold));
+}
+
+void UIControl::touchEnded(const eng::Touch& t) {
+    const glm::vec2 screen = eng::EventSystem::fromInputCoordinates(t.position);
+    std::erase_if(holds_, [&t](const TouchHold& h) { return h.touch == t.id; });
+    // A button lets go when no finger holds it any more.
+    const bool brakeStill = touchHeld("BrakeButton");
+    if (!brakeStill) {
         isBrakesOn = false;
         btnRace::brakeHeld = false;
-        btnRace::throttleHeld = false;
-        auto released = castButtonRay(screen);
-        if (released && released->gameObject && released->gameObject->name() == "NitrousButton") {
-            if (auto* nitrous = NitrousIndicator::Static.get()) nitrous->isNitrousOn = false;
-            playerBIKEControl::isDoubleSpeed = 1.0f;
+    }
+    if (!touchHeld("RaceButton")) btnRace::throttleHeld = false;
+    auto released = castButtonRay(screen);
+    if (released && released->gameObject && released->gameObject->name() == "NitrousButton") {
+        if (auto* nitrous = NitrousIndicator::Static.get()) nitrous->isNitrousOn = false;
+        playerBIKEControl::isDoubleSpeed = 1.0f;
+    }
+    for (auto& r : buttonRenders)
+        setTexture(r.get(), buttonTex, 0);
+    setTexture(nitrousButtonRenderer.get(), nitrousButton, 0);
+    setTexture(brakeRenderer.get(), brakeButtonTex, 0);
+    if (brakeStill) setTexture(brakeRenderer.get(), brakeButtonTex, 1);
+    auto* nitrous = NitrousIndicator::Static.get();
+    if (touchHeld("NitrousButton") && nitrous && nitrous->isNitrousOn)
+        setTexture(nitrousButtonRenderer.get(), nitrousButton, 1);
+}
+
+void UIControl::touchSteering(eng::ControlInput& input) {
+    // The newest steering finger steers: left of the screen's middle to the left, right of
+    // it to the right, full lock a quarter of the screen's width out.
+    float steer = 0.0f;
+    if (steersByTouch()) {
+        const auto& touches = input.touches();
+        for (auto h = holds_.rbegin(); h != holds_.rend(); ++h) {
+            if (!h->steers) continue;
+            auto t = std::find_if(touches.begin(), touches.end(),
+                                  [&h](const eng::Touch& x) { return x.id == h->touch; });
+            if (t == touches.end() || t->phase == eng::TouchPhase::Ended) continue;
+            const float width = static_cast<float>(std::max(1, eng::Screen::width()));
+            const float x = eng::EventSystem::fromInputCoordinates(t->position).x;
+            steer = std::clamp((x - 0.5f * width) / (kTouchSteerReach * width), -1.0f, 1.0f);
+            break;
         }
-        for (auto& r : buttonRenders)
-            setTexture(r.get(), buttonTex, 0);
+    }
+    if (steer != touchSteer_) {
+        touchSteer_ = steer;
+        input.setTouchAxis("Horizontal", steer);
     }
 }
 

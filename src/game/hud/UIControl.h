@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/input/ControlInput.h"
 #include "engine/input/GamepadSet.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
@@ -37,6 +38,9 @@ class UIControl : public eng::Component {
     static constexpr int kPadNitrous = eng::kPadWest;
     // Pad button that pauses (Start / menu).
     static constexpr int kPadPause = eng::kPadStart;
+    // A steering finger this far from the screen's middle, as a share of its width, steers
+    // at full lock.
+    static constexpr float kTouchSteerReach = 0.25f;
     // Headset: tipping the phone forward past this (g, screen z) burns nitrous.
     static constexpr float kTiltNitrous = 0.4f;
     // Headset: tipping it back past this brakes.
@@ -110,7 +114,16 @@ class UIControl : public eng::Component {
 
   private:
     void drawReadouts();
+    // Each finger (or the mouse) on the world-space drive buttons, and the steering fingers.
     void pointerButtons();
+    void touchBegan(const eng::Touch& t);
+    void touchEnded(const eng::Touch& t);
+    void touchSteering(eng::ControlInput& input);
+    static bool isDriveButton(const std::string& name);
+    // True while some finger that went down on the named drive button is still down.
+    bool touchHeld(std::string_view button) const;
+    // On-screen steering is on: the drive buttons are shown and the ride is not in headset mode.
+    bool steersByTouch() const;
     void keys();
     void headsetTilt();
     void turnNeedle();
@@ -132,6 +145,14 @@ class UIControl : public eng::Component {
 
     float volumeBeforePause_ = 1.0f;  // the master volume when the pause began
     std::uint64_t pauseSerial_ = 0;   // counts pauses, so the ads of a past pause know it is over
+    // What each finger down holds: the drive button it went down on, or the steering.
+    struct TouchHold {
+        int touch = 0;       // the touch's id
+        std::string button;  // "RaceButton", "BrakeButton", "NitrousButton", or empty
+        bool steers = false;
+    };
+    std::vector<TouchHold> holds_;
+    float touchSteer_ = 0.0f;  // the steering the fingers last gave
     bool nitrousKeyHeld_ = false;
     bool brakeKeyHeld_ = false;
     bool spaceHeld_ = false;

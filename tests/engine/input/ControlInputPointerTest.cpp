@@ -185,14 +185,21 @@ TEST(ControlInputFingers, TouchAndMouseSynthesisedBySdlAreNotCountedTwice) {
     ControlInput in;
     in.setWindowSize(100, 100);
     in.beginFrame(kDt);
-    // SDL turns the first finger into mouse events too: they move the pointer, and the finger
-    // alone makes the touch.
-    in.handleSdlEvent(test::finger(SDL_FINGERDOWN, 3, 1, 0.5f, 0.5f));
+    // SDL turns the first finger into mouse events too, at whole pixels: the finger alone
+    // makes the touch and drives the pointer.
+    in.handleSdlEvent(test::finger(SDL_FINGERDOWN, 3, 1, 0.505f, 0.505f));
     in.handleSdlEvent(test::mouseMotion(50, 50, 0, 0, SDL_TOUCH_MOUSEID));
     in.handleSdlEvent(test::mouseButton(SDL_BUTTON_LEFT, true, 50, 50, SDL_TOUCH_MOUSEID));
-    EXPECT_EQ(in.touches().size(), 1u);
+    ASSERT_EQ(in.touches().size(), 1u);
+    EXPECT_TRUE(in.touches()[0].pointer);
     EXPECT_TRUE(in.pointerDown());
-    EXPECT_EQ(in.pointerPosition(), glm::vec2(50, 50));
+    EXPECT_NEAR(in.pointerPosition().x, 50.5f, 1e-3f);
+    EXPECT_NEAR(in.pointerPosition().y, 50.5f, 1e-3f);
+    // SDL's mouse release alone is no release: the finger is still down.
+    in.beginFrame(kDt);
+    in.handleSdlEvent(test::mouseButton(SDL_BUTTON_LEFT, false, 50, 50, SDL_TOUCH_MOUSEID));
+    EXPECT_TRUE(in.pointerHeld());
+    EXPECT_FALSE(in.pointerUp());
 
     // And touches that SDL makes from the real mouse would double the mouse's own touch.
     ControlInput desk;
@@ -200,6 +207,40 @@ TEST(ControlInputFingers, TouchAndMouseSynthesisedBySdlAreNotCountedTwice) {
     desk.handleSdlEvent(test::mouseButton(SDL_BUTTON_LEFT, true, 10, 10));
     desk.handleSdlEvent(test::finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 0.1f, 0.1f));
     EXPECT_EQ(desk.touches().size(), 1u);
+}
+
+TEST(ControlInputFingers, TheFirstFingerDrivesThePointerUntilItLifts) {
+    ControlInput in;
+    in.setWindowSize(100, 100);
+    in.beginFrame(kDt);
+    in.handleSdlEvent(test::finger(SDL_FINGERDOWN, 3, 1, 0.2f, 0.2f));
+    in.handleSdlEvent(test::finger(SDL_FINGERDOWN, 3, 2, 0.8f, 0.8f));
+    ASSERT_EQ(in.touches().size(), 2u);
+    EXPECT_TRUE(touchWithId(in, 0)->pointer);
+    EXPECT_FALSE(touchWithId(in, 1)->pointer);
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(20, 20));
+
+    // The second finger moves and the pointer stays; the first moves and it follows.
+    in.beginFrame(kDt);
+    in.handleSdlEvent(test::finger(SDL_FINGERMOTION, 3, 2, 0.7f, 0.7f));
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(20, 20));
+    in.handleSdlEvent(test::finger(SDL_FINGERMOTION, 3, 1, 0.3f, 0.2f));
+    EXPECT_NEAR(in.pointerPosition().x, 30.0f, 1e-3f);
+    EXPECT_TRUE(in.pointerHeld());
+
+    // The first lifts: the pointer lets go, and the finger still down does not take it over.
+    in.beginFrame(kDt);
+    in.handleSdlEvent(test::finger(SDL_FINGERUP, 3, 1, 0.3f, 0.2f));
+    EXPECT_TRUE(in.pointerUp());
+    in.beginFrame(kDt);
+    in.handleSdlEvent(test::finger(SDL_FINGERMOTION, 3, 2, 0.6f, 0.6f));
+    EXPECT_FALSE(in.pointerHeld());
+    EXPECT_NEAR(in.pointerPosition().x, 30.0f, 1e-3f);
+
+    // A new finger takes it.
+    in.handleSdlEvent(test::finger(SDL_FINGERDOWN, 3, 3, 0.9f, 0.1f));
+    EXPECT_TRUE(in.pointerDown());
+    EXPECT_EQ(in.pointerPosition(), glm::vec2(90, 10));
 }
 
 TEST(ControlInputFingers, MouseAndFingerTouchesShareTheIdSpace) {

@@ -2,6 +2,7 @@
 #include "UiTestSupport.h"
 
 #include "engine/input/GamepadSet.h"
+#include "engine/input/InputTestSupport.h"
 #include "engine/ui/GazeInputModule.h"
 #include "engine/ui/NavigationInputModule.h"
 #include "engine/ui/TouchInputModule.h"
@@ -114,6 +115,38 @@ TEST_F(UiDispatch, TouchModuleAloneTapsAndWithThePointerCountsOnce) {
     clickAt({150, 150});
     EXPECT_EQ(clicks_.size(), 2u) << "one click, not one per module";
     (void)touch;
+}
+
+TEST_F(UiDispatch, AFingerTapsOnceAndTwoFingersTapTwoButtons) {
+    // A phone sends each finger and, for the first, SDL's mouse events made from it; the finger
+    // lands between whole pixels, where those mouse events cannot be.
+    counted("a", {100, 100});
+    counted("b", {400, 100});
+    eventObject().addComponent<TouchInputModule>();
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    auto finger = [&](Uint32 type, SDL_FingerID id, glm::vec2 screen) {
+        const glm::vec2 p = EventSystem::toInputCoordinates(screen);
+        input_.handleSdlEvent(test::finger(type, 2, id, p.x / w, p.y / h));
+        if (id != 1) return;
+        input_.handleSdlEvent(test::mouseButton(SDL_BUTTON_LEFT, type == SDL_FINGERDOWN,
+                                                static_cast<int>(p.x), static_cast<int>(p.y),
+                                                SDL_TOUCH_MOUSEID));
+    };
+    const glm::vec2 onA{150.5f, 150.5f}, onB{450.5f, 150.5f};
+    frame([&] { finger(SDL_FINGERDOWN, 1, onA); });
+    frame([&] { finger(SDL_FINGERUP, 1, onA); });
+    frame();
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"a"})) << "one tap, one click";
+
+    clicks_.clear();
+    frame([&] {
+        finger(SDL_FINGERDOWN, 1, onA);
+        finger(SDL_FINGERDOWN, 2, onB);
+    });
+    frame([&] { finger(SDL_FINGERUP, 2, onB); });
+    frame([&] { finger(SDL_FINGERUP, 1, onA); });
+    frame();
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"b", "a"}));
 }
 
 TEST_F(UiDispatch, NavigationMovesTheSelectionAndEnterPresses) {

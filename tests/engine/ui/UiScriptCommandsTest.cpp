@@ -42,6 +42,50 @@ TEST_F(UiScript, ClickReportsWhatIsWrong) {
     EXPECT_NE(uiClickCommand(ctx_, {}).find("usage"), std::string::npos);
 }
 
+TEST_F(UiScript, FingersHoldApartAndLiftOnTheirOwn) {
+    button("PlayButton", nullptr, {0, 0}, {100, 100}, {100, 100});
+    const auto touchOf = [this](int id) -> const Touch* {
+        for (const Touch& t : input_.touches())
+            if (t.id == id) return &t;
+        return nullptr;
+    };
+    EXPECT_EQ(uiFingerCommand(ctx_, {"down", "0", "PlayButton"}), "");
+    EXPECT_EQ(uiFingerCommand(ctx_, {"down", "3", "700", "20.5"}), "");
+    frame();
+    ASSERT_EQ(input_.touches().size(), 2u);
+    ASSERT_NE(touchOf(0), nullptr);
+    ASSERT_NE(touchOf(1), nullptr);
+    // The button's centre, in the input's top-left pixels.
+    EXPECT_EQ(touchOf(0)->position, EventSystem::toInputCoordinates({100, 100}));
+    EXPECT_EQ(touchOf(1)->position, glm::vec2(700, 20.5f));
+    EXPECT_TRUE(input_.pointerHeld()) << "the first finger drives the pointer";
+    EXPECT_EQ(uiFingerCommand(ctx_, {"move", "3", "710", "30"}), "");
+    EXPECT_EQ(uiFingerCommand(ctx_, {"up", "0", "PlayButton"}), "");
+    frame();
+    EXPECT_EQ(touchOf(0)->phase, TouchPhase::Ended);
+    EXPECT_EQ(touchOf(1)->phase, TouchPhase::Moved);
+    EXPECT_EQ(touchOf(1)->position, glm::vec2(710, 30));
+    EXPECT_TRUE(input_.pointerUp());
+
+    // What is wrong is said, and nothing is queued.
+    host_.createObject("Hidden").setActive(false);
+    struct Bad {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Bad bad[] = {{{"down", "0"}, "usage"},
+                       {{"press", "0", "1", "1"}, "usage"},
+                       {{"down", "10", "1", "1"}, "0 to 9"},
+                       {{"down", "-1", "1", "1"}, "0 to 9"},
+                       {{"down", "x", "1", "1"}, "0 to 9"},
+                       {{"down", "0", "1", "nan"}, "usage"},
+                       {{"down", "0", "Hidden"}, "no active object"}};
+    for (const Bad& b : bad) {
+        EXPECT_NE(uiFingerCommand(ctx_, b.args).find(b.says), std::string::npos) << b.args[0];
+    }
+    EXPECT_TRUE(queued_.empty());
+}
+
 TEST_F(UiScript, WindowResizesTheHeadlessLayout) {
     auto& p = panel("corner", nullptr, {1, 1}, {100, 100});
     p.getComponent<UiRect>()->pivot = {1, 1};

@@ -62,6 +62,65 @@ TEST_F(DriveButtons, ThrottleButtonHoldsTheThrottleUntilReleased) {
     EXPECT_FALSE(btnRace::throttleHeld);
 }
 
+TEST_F(DriveButtons, EachFingerHoldsItsOwnButtonAndLetsGoOnlyOfIt) {
+    // GAS held by one finger while others burn nitrous and brake, as a phone reports them (SDL
+    // also sends the first finger as the mouse).
+    s.fingerFrame(SDL_FINGERDOWN, 1, s.screenOf(*s.raceButton));
+    EXPECT_TRUE(btnRace::throttleHeld);
+    s.fingerFrame(SDL_FINGERDOWN, 2, s.screenOf(*s.nitrousButton));
+    EXPECT_TRUE(s.nitrous->isNitrousOn) << "a second finger presses NOS";
+    EXPECT_EQ(HudScene::look(*s.nitrousButton), s.pressed);
+    EXPECT_TRUE(btnRace::throttleHeld);
+    s.fingerFrame(SDL_FINGERUP, 2, s.screenOf(*s.nitrousButton));
+    EXPECT_FALSE(s.nitrous->isNitrousOn);
+    EXPECT_TRUE(btnRace::throttleHeld) << "lifting the NOS finger keeps GAS held";
+
+    s.fingerFrame(SDL_FINGERDOWN, 3, s.screenOf(*s.brakeButton));
+    EXPECT_TRUE(UIControl::isBrakesOn);
+    EXPECT_TRUE(btnRace::brakeHeld);
+    s.fingerFrame(SDL_FINGERDOWN, 4, s.screenOf(*s.brakeButton));
+    s.fingerFrame(SDL_FINGERUP, 3, nowhere());
+    EXPECT_TRUE(UIControl::isBrakesOn) << "another finger still holds the brake";
+    EXPECT_EQ(HudScene::look(*s.brakeButton), s.pressed);
+    s.fingerFrame(SDL_FINGERUP, 4, nowhere());
+    EXPECT_FALSE(UIControl::isBrakesOn);
+    EXPECT_EQ(HudScene::look(*s.brakeButton), s.released);
+    EXPECT_TRUE(btnRace::throttleHeld);
+
+    s.fingerFrame(SDL_FINGERUP, 1, s.screenOf(*s.raceButton));
+    EXPECT_FALSE(btnRace::throttleHeld);
+}
+
+TEST_F(DriveButtons, AFingerOnTheRoadSteersWhileAnotherHoldsGas) {
+    auto& buttons = s.host.createObject("controlButtons");
+    s.hud->controlButtons = &buttons;
+    s.fingerFrame(SDL_FINGERDOWN, 1, s.screenOf(*s.raceButton));
+    s.frames(1);
+    EXPECT_FLOAT_EQ(s.input.axis("Horizontal"), 0.0f) << "the GAS finger does not steer";
+    // Left or right of the middle, full lock a quarter of the width out.
+    struct Case {
+        float across;  // share of the screen's width
+        float steer;
+    };
+    const Case cases[] = {{0.5f, 0.0f},  {0.625f, 0.5f},  {0.75f, 1.0f},
+                          {0.95f, 1.0f}, {0.375f, -0.5f}, {0.1f, -1.0f}};
+    for (const Case& c : cases) {
+        const glm::vec2 at{c.across * 1280.0f, 400.0f};
+        s.fingerFrame(SDL_FINGERDOWN, 2, at);
+        s.frames(1);
+        EXPECT_NEAR(s.input.axis("Horizontal"), c.steer, 1e-3f) << c.across;
+        EXPECT_TRUE(btnRace::throttleHeld) << c.across;
+        s.fingerFrame(SDL_FINGERUP, 2, at);
+        s.frames(1);
+        EXPECT_FLOAT_EQ(s.input.axis("Horizontal"), 0.0f) << c.across;
+    }
+    // Without the on-screen buttons (tilt steering) a finger does not steer.
+    buttons.setActive(false);
+    s.fingerFrame(SDL_FINGERDOWN, 2, {1200.0f, 400.0f});
+    s.frames(1);
+    EXPECT_FLOAT_EQ(s.input.axis("Horizontal"), 0.0f);
+}
+
 TEST_F(DriveButtons, NitrousButtonDoesNothingWithAnEmptyReserve) {
     NitrousIndicator::NitrousCount = 1.0f;
     s.pointer(s.screenOf(*s.nitrousButton), true);

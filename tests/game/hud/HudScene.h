@@ -31,6 +31,8 @@
 #include "game/ride/playerBIKEControl.h"
 #include "support/HostFixture.h"
 
+#include <SDL.h>
+
 #include <memory>
 #include <string>
 
@@ -150,6 +152,40 @@ class HudScene {
         const glm::vec2 p = eng::EventSystem::toInputCoordinates(screen);
         input.beginFrame(kFrame);
         input.scriptPointer(p.x, p.y, down);
+        host.runFrame(kFrame);
+    }
+    // A live finger event (SDL_FINGERDOWN, _MOTION or _UP) at a window pixel, origin
+    // bottom-left, with the mouse events SDL makes from a finger as a phone sends them; the
+    // frame does not run.
+    void finger(Uint32 type, SDL_FingerID id, glm::vec2 screen) {
+        const glm::vec2 p = eng::EventSystem::toInputCoordinates(screen);
+        input.setWindowSize(eng::Screen::width(), eng::Screen::height());
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 5;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = p.x / static_cast<float>(eng::Screen::width());
+        e.tfinger.y = p.y / static_cast<float>(eng::Screen::height());
+        input.handleSdlEvent(e);
+        SDL_Event m{};
+        if (type == SDL_FINGERMOTION) {
+            m.type = SDL_MOUSEMOTION;
+            m.motion.which = SDL_TOUCH_MOUSEID;
+            m.motion.x = static_cast<int>(p.x);
+            m.motion.y = static_cast<int>(p.y);
+        } else {
+            m.type = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            m.button.which = SDL_TOUCH_MOUSEID;
+            m.button.button = SDL_BUTTON_LEFT;
+            m.button.x = static_cast<int>(p.x);
+            m.button.y = static_cast<int>(p.y);
+        }
+        input.handleSdlEvent(m);
+    }
+    // A frame in which the given finger events arrive.
+    void fingerFrame(Uint32 type, SDL_FingerID id, glm::vec2 screen) {
+        input.beginFrame(kFrame);
+        finger(type, id, screen);
         host.runFrame(kFrame);
     }
     std::string text(const eng::Label* l) const { return l ? l->text : "<none>"; }
