@@ -97,9 +97,13 @@ TEST(FloatCharconv, ShortestMatchesTheDesktopLibrary) {
     for (int i = 0; i < 20000; ++i) {
         const std::uint64_t bits = rng();
         const auto f = fromBits<float>(bits);
-        if (std::isfinite(f)) EXPECT_EQ(webShortest(f), desktopShortest(f));
+        if (std::isfinite(f)) {
+            EXPECT_EQ(webShortest(f), desktopShortest(f));
+        }
         const auto d = fromBits<double>(bits);
-        if (std::isfinite(d)) EXPECT_EQ(webShortest(d), desktopShortest(d));
+        if (std::isfinite(d)) {
+            EXPECT_EQ(webShortest(d), desktopShortest(d));
+        }
     }
 }
 
@@ -146,13 +150,17 @@ TEST(FloatCharconv, ReadingMatchesTheDesktopLibrary) {
         auto rb = eng::web_std::read(t, end, db, std::chars_format::general);
         EXPECT_EQ(rb.ptr - t, ra.ptr - t) << "'" << t << "'";
         EXPECT_EQ(rb.ec, ra.ec) << "'" << t << "'";
-        if (ra.ec == std::errc() && !std::isnan(da)) EXPECT_EQ(db, da) << "'" << t << "'";
+        if (ra.ec == std::errc() && !std::isnan(da)) {
+            EXPECT_EQ(db, da) << "'" << t << "'";
+        }
         float fa = -7, fb = -7;
         auto sa = std::from_chars(t, end, fa);
         auto sb = eng::web_std::read(t, end, fb, std::chars_format::general);
         EXPECT_EQ(sb.ptr - t, sa.ptr - t) << "float '" << t << "'";
         EXPECT_EQ(sb.ec, sa.ec) << "float '" << t << "'";
-        if (sa.ec == std::errc() && !std::isnan(fa)) EXPECT_EQ(fb, fa) << "float '" << t << "'";
+        if (sa.ec == std::errc() && !std::isnan(fa)) {
+            EXPECT_EQ(fb, fa) << "float '" << t << "'";
+        }
     }
 }
 

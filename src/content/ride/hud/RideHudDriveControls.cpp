@@ -19,8 +19,6 @@ namespace {
 
 using glm::vec4;
 
-constexpr vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
-
 // One world-space drive button: a round textured quad with a caption and a trigger box that
 // the HUD's ray finds by the object's name.
 eng::MeshRenderer& driveButton(eng::FrameHost& host, eng::GameObject& parent,

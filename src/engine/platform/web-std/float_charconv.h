@@ -75,8 +75,11 @@ std::to_chars_result shortest(char* first, char* last, T value) {
     } else if (exponent >= 0) {
         const auto whole = static_cast<std::size_t>(exponent) + 1;
         if (mantissa.size() <= whole) {
-            fixed += mantissa;
-            fixed.append(whole - mantissa.size(), '0');
+            // A whole number wider than its shortest digits: of the forms that read back, the
+            // exact value is the one to print (as long as the rounded one).
+            char exact[64];
+            std::snprintf(exact, sizeof exact, "%.0f", std::fabs(static_cast<double>(value)));
+            fixed += exact;
         } else {
             fixed.append(mantissa, 0, whole);
             fixed.push_back('.');
@@ -107,10 +110,23 @@ std::to_chars_result precise(char* first, char* last, T value, std::chars_format
 
 template <class T>
 std::from_chars_result read(const char* first, const char* last, T& value, std::chars_format fmt) {
-    fast_float::chars_format ff = fast_float::std::chars_format::general;
-    if (fmt == std::chars_format::scientific) ff = fast_float::std::chars_format::scientific;
-    if (fmt == std::chars_format::fixed) ff = fast_float::std::chars_format::fixed;
-    const auto r = fast_float::from_chars(first, last, value, ff);
+    fast_float::chars_format ff = fast_float::chars_format::general;
+    if (fmt == std::chars_format::scientific) ff = fast_float::chars_format::scientific;
+    if (fmt == std::chars_format::fixed) ff = fast_float::chars_format::fixed;
+    T parsed{};
+    const auto r = fast_float::from_chars(first, last, parsed, ff);
+    if (r.ec != std::errc()) return {r.ptr, r.ec};
+    // fast_float rounds a number too large to infinity and one too small to zero; from_chars
+    // calls both out of range and leaves the value as it was.
+    bool digitsNonZero = false, infinityWritten = false;
+    for (const char* p = first; p != r.ptr; ++p) {
+        if (*p == 'e' || *p == 'E') break;
+        if (*p >= '1' && *p <= '9') digitsNonZero = true;
+        if (*p == 'i' || *p == 'I') infinityWritten = true;
+    }
+    if ((std::isinf(parsed) && !infinityWritten) || (parsed == 0 && digitsNonZero))
+        return {r.ptr, std::errc::result_out_of_range};
+    value = parsed;
     return {r.ptr, r.ec};
 }
 
