@@ -3,7 +3,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { serve, launch, openPage } = require('./lib');
+const { serve, launch, openPage } = require('../../tests/web/lib');
 
 (async () => {
   const out = path.resolve(process.argv[2] || 'web-look');

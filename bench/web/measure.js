@@ -11,7 +11,7 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { siteDir, phone, serve, launch, openPage } = require('./lib');
+const { siteDir, phone, serve, launch, openPage } = require('../../tests/web/lib');
 
 const argv = process.argv.slice(2);
 const opt = (name, def) => {

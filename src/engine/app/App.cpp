@@ -11,6 +11,7 @@
 #include "engine/app/SaveNotice.h"
 #include "engine/app/ShippedFiles.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/core/ApplicationFocus.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Screen.h"
 #include "engine/services/DialogConsentService.h"
@@ -440,6 +441,8 @@ int App::runWindowed() {
         scriptEnded_ = false;
         deferScriptFrames_ = true;
     });
+    // A phone held upright in the browser: the page covers the game, as good as looking away.
+    platform::onAttention([](bool attending) { ApplicationFocus::set(attending); });
     platform::runFrames([this] { return windowedStep(); });
     return 0;
 }
@@ -485,7 +488,10 @@ void App::stepBrowserScript() {
         return;
     }
     // Lines run until one owes frames; those run one a step, so the page draws each of them.
+    // A line waits while writes are on their way to the browser's storage: what the script
+    // reads or reports after a write is then kept, even if the page closes at once.
     while (!scriptEnded_ && framesOwed_ == 0 && !quit_) {
+        if (platform::writesInFlight()) break;  // no frame meanwhile: the script's time waits
         if (scriptNext_ >= scriptLines_.size()) {
             scriptEnded_ = true;
             std::cout << "script: exit status 0" << std::endl;

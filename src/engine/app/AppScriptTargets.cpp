@@ -2,11 +2,15 @@
 // fields the class tables publish.
 
 #include "engine/app/App.h"
+#include "engine/app/UiScriptCommands.h"
+#include "engine/render/Screen.h"
 
 #include "engine/ui/Label.h"
 
 #include "engine/core/ClassInfo.h"
 #include "engine/core/ValueText.h"
+
+#include <algorithm>
 
 namespace eng {
 
@@ -59,6 +63,18 @@ void App::addBuiltinTargets() {
             if (!o) return std::nullopt;
             if (auto* label = o->getComponent<Label>()) return label->text;
             return std::nullopt;
+        }
+        if (t.rfind("at:", 0) == 0) {
+            // Where a UI element's centre (or else a world object, as `tap` aims) is on the
+            // screen, as shares of its width and height from the top left: a driver outside the
+            // game (a browser test's real touches) aims with it at any screen size.
+            const std::string name(t.substr(3));
+            glm::vec2 p;
+            if (!uiClickPoint(*host_, name, p).empty() && !uiTapPoint(*host_, name, p).empty())
+                return std::nullopt;
+            const float w = static_cast<float>(std::max(Screen::width(), 1));
+            const float h = static_cast<float>(std::max(Screen::height(), 1));
+            return numberText(p.x / w) + " " + numberText((h - p.y) / h);
         }
         if (t.rfind("active:", 0) == 0) {
             std::string_view name = t.substr(7);

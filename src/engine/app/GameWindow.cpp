@@ -238,8 +238,14 @@ void GameWindow::pollEvents() {
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     refreshSize();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ApplicationFocus::set(false);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ApplicationFocus::set(true);
+                // A hidden window (a browser's tab put behind another, a phone's call) is as
+                // good as one that lost focus.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    ApplicationFocus::set(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    ApplicationFocus::set(true);
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 ApplicationFocus::set(false);

@@ -1,6 +1,7 @@
 #include "engine/input/ControlInput.h"
 
 #include "engine/math/Math.h"
+#include "engine/platform/Platform.h"
 
 #include <SDL.h>
 
@@ -84,6 +85,20 @@ glm::vec3 deviceToScreen(glm::vec3 v, SDL_DisplayOrientation orientation) {
             return {-v.x, -v.y, v.z};
         default:
             return v;
+    }
+}
+
+// A screen turned this many degrees counter-clockwise from the device's natural orientation.
+SDL_DisplayOrientation orientationFromAngle(int degrees) {
+    switch (degrees) {
+        case 90:
+            return SDL_ORIENTATION_LANDSCAPE;
+        case 180:
+            return SDL_ORIENTATION_PORTRAIT_FLIPPED;
+        case 270:
+            return SDL_ORIENTATION_LANDSCAPE_FLIPPED;
+        default:
+            return SDL_ORIENTATION_PORTRAIT;
     }
 }
 
@@ -603,6 +618,10 @@ glm::vec3 ControlInput::acceleration() const {
     return eased_.accel;
 }
 
+bool ControlInput::tiltRefused() const {
+    return platform::motionRefused();
+}
+
 void ControlInput::scriptAccel(float x, float y, float z) {
     if (!finite(x) || !finite(y) || !finite(z)) {
         inputLog().warn("script set a non-finite acceleration; ignored");
@@ -708,6 +727,10 @@ void ControlInput::step(float dt) const {
         if (sensorsLive && accelSensor_ != nullptr &&
             SDL_SensorGetData(accelSensor_, data, 3) == 0) {
             eased_.accel = accelFromSensor({data[0], data[1], data[2]}, orientation);
+        } else if (platform::Motion m; accelSensor_ == nullptr && platform::latestMotion(m)) {
+            // The browser's accelerometer (SDL has no sensors there): same axes, and the page
+            // knows how far the screen is turned.
+            eased_.accel = accelFromSensor({m.x, m.y, m.z}, orientationFromAngle(m.screenAngle));
         } else if (accelFromMouse_) {
             const float across =
                 windowWidth_ > 0

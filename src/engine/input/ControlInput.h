@@ -187,6 +187,9 @@ class ControlInput {
     // Gravity in g in screen axes of a landscape phone: x right, y up, z out of the screen;
     // lying flat is (0, 0, -1), tilting right makes x positive.
     glm::vec3 acceleration() const;
+    // True when the player refused the motion sensors where the browser asks for them: tilt
+    // steering then has nothing to read, and the game steers on screen instead.
+    bool tiltRefused() const;
     // Desktop tilt from the mouse's horizontal position instead of the steering keys.
     void setAccelFromMouse(bool on) { accelFromMouse_ = on; }
     // Scripted reading: set exactly, held until the next call; live sources stop counting.

@@ -7,6 +7,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #endif
@@ -90,6 +91,64 @@ bool audioLimiterAvailable() {
     return false;
 }
 
+namespace {
+struct MotionState {
+    bool listening = false;
+    bool seen = false;
+    Motion last;
+};
+MotionState& motionState() {
+    static MotionState state;
+    return state;
+}
+
+EM_BOOL onDeviceMotion(int, const EmscriptenDeviceMotionEvent* e, void*) {
+    // Emscripten 3.1.6 never fills in supportedFields; a field the browser left out arrives as
+    // NaN, so the readings themselves tell.
+    if (!std::isfinite(e->accelerationIncludingGravityX) ||
+        !std::isfinite(e->accelerationIncludingGravityY) ||
+        !std::isfinite(e->accelerationIncludingGravityZ))
+        return EM_FALSE;
+    auto& m = motionState();
+    m.seen = true;
+    m.last.x = static_cast<float>(e->accelerationIncludingGravityX);
+    m.last.y = static_cast<float>(e->accelerationIncludingGravityY);
+    m.last.z = static_cast<float>(e->accelerationIncludingGravityZ);
+    m.last.screenAngle = EM_ASM_INT({
+        const a = (screen.orientation && screen.orientation.angle) || window.orientation || 0;
+        return ((a % 360) + 360) % 360;
+    });
+    return EM_FALSE;
+}
+}  // namespace
+
+bool latestMotion(Motion& out) {
+    auto& m = motionState();
+    if (!m.listening) {
+        m.listening = true;
+        emscripten_set_devicemotion_callback(nullptr, EM_FALSE, onDeviceMotion);
+    }
+    if (!m.seen) return false;
+    out = m.last;
+    return true;
+}
+
+bool motionRefused() {
+    return EM_ASM_INT({ return Module.tcMotion && Module.tcMotion.refused ? 1 : 0; }) != 0;
+}
+
+std::function<void(bool)>& attentionSink() {
+    static std::function<void(bool)> sink;
+    return sink;
+}
+
+void onAttention(std::function<void(bool)> sink) {
+    attentionSink() = std::move(sink);
+    // The page may have been upright before the game listened.
+    const int upright = EM_ASM_INT({ return Module.tcUpright ? 1 : 0; });
+    if (upright != 0 && attentionSink()) attentionSink()(false);
+}
+
 #else
 
 bool inBrowser() {
@@ -131,6 +190,16 @@ bool audioLimiterAvailable() {
     return true;
 }
 
+bool latestMotion(Motion&) {
+    return false;
+}
+
+bool motionRefused() {
+    return false;
+}
+
+void onAttention(std::function<void(bool)>) {}
+
 #endif
 
 }  // namespace eng::platform
@@ -140,5 +209,12 @@ bool audioLimiterAvailable() {
 extern "C" EMSCRIPTEN_KEEPALIVE void tarmac_comet_script(const char* text) {
     auto& sink = eng::platform::scriptSink();
     if (sink && text) sink(text);
+}
+
+// The page's word that the player looks at the game again (1) or not (0): tarmacComet's
+// portrait card calls it.
+extern "C" EMSCRIPTEN_KEEPALIVE void tarmac_comet_attention(int attending) {
+    auto& sink = eng::platform::attentionSink();
+    if (sink) sink(attending != 0);
 }
 #endif

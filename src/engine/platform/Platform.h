@@ -43,6 +43,25 @@ bool writesInFlight();
 // the next one). Always false on the desktop.
 bool persistFailing();
 
+// The phone's accelerometer as the browser last reported it (devicemotion: the acceleration
+// including gravity, m/s^2, on the device's axes, which are SDL's sensor axes) and how far the
+// screen is turned from the device's natural orientation (0, 90, 180 or 270 degrees, counter-
+// clockwise). False until a reading came; always false on the desktop, where SDL reads the
+// sensors itself.
+struct Motion {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    int screenAngle = 0;
+};
+bool latestMotion(Motion& out);
+// True once the player refused the motion sensors where the browser asks first (iOS asks at
+// the first tap). Always false on the desktop.
+bool motionRefused();
+
+// Changes of the player's attention that the window's events do not carry: in the browser, a
+// phone held upright (the page covers the game with a card asking to turn it). Nothing comes
+// on the desktop.
+void onAttention(std::function<void(bool)> sink);
+
 // Whether an OpenAL context may be asked for OpenAL Soft's output limiter. The browser's
 // OpenAL refuses a context with that attribute.
 bool audioLimiterAvailable();

@@ -108,7 +108,14 @@ void UIControl::start() {
 }
 
 int UIControl::GetControllType() const {
-    return settingInt(keys::kControlType, keys::kControlTypeRideDefault);
+    const int type = settingInt(keys::kControlType, keys::kControlTypeRideDefault);
+    // Tilt with the motion sensors refused (a phone's browser asks first) has nothing to read:
+    // the ride steers on screen instead, the setting stays as the player chose it.
+    if (type == 1) {
+        if (auto* input = eng::current<eng::ControlInput>(); input && input->tiltRefused())
+            return 2;
+    }
+    return type;
 }
 
 void UIControl::update() {
