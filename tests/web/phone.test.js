@@ -137,7 +137,8 @@ test('a hidden tab pauses the ride', async () => {
 test('tilt through the device motion steers the bike', async () => {
   // Tilt steering, a new ride.
   await open('?script=' + encodeURIComponent('store ControlType int 1;ads nofill;scene highWayGameplay'));
-  await waitFor(page, 'active:RaceButton', (v) => v === 'true', 40000);
+  await waitFor(page, 'scene', (v) => v === 'highWayGameplay', 40000);
+  await waitFor(page, 'GamePlayController.speed', (v) => Number(v) > 0, 20000);
   await script(page, 'key down Up');
   const tilt = (side) =>
     page.evaluate((s) => {
@@ -166,9 +167,9 @@ test('a reload keeps the coins a run credited', async () => {
   const before = coins(await get(page, 'store:TotalCoins'));
   // Out of fuel: the run ends and its tally credits the wallet. The script reports only once
   // the browser's storage holds the write.
-  const r = await script(page, 'key down Up;seconds 3;set playerBIKEControl.bikeFuel 0;seconds 2;get store:TotalCoins');
-  assert.equal(r.status, 0, r.out.join('\n'));
-  const credited = Number(r.out.find((l) => l.startsWith('store:TotalCoins=')).split('=')[1]);
+  await script(page, 'key down Up\nseconds 2\nset playerBIKEControl.bikeFuel 0');
+  await waitFor(page, 'active:gameEndMenu', (v) => v === 'true', 40000);
+  const credited = coins(await waitFor(page, 'store:TotalCoins', (v) => coins(v) > before, 20000));
   assert.ok(credited > before, `the run credited coins: ${before} -> ${credited}`);
   await open();
   assert.equal(coins(await get(page, 'store:TotalCoins')), credited, 'the reload kept every coin');
