@@ -93,9 +93,11 @@ async function launch({ uncapped = false, profile } = {}) {
 
 // A page of the game as a phone opens it. Everything it prints is kept in `page.tc.lines`
 // ({type, text}); errors (console errors, uncaught exceptions) also in `page.tc.errors`.
-async function openPage(browser, url, { viewport = phone, onConsole } = {}) {
+// `beforeLoad(page)` runs before the page loads (to change what the page will find).
+async function openPage(browser, url, { viewport = phone, onConsole, beforeLoad } = {}) {
   const page = await browser.newPage();
   await page.emulate({ viewport, userAgent: phoneAgent });
+  if (beforeLoad) await beforeLoad(page);
   page.tc = { lines: [], errors: [] };
   page.on('console', (m) => {
     const entry = { type: m.type(), text: m.text() };
