@@ -19,6 +19,18 @@ if(NOT EXISTS ${HW_WEB_PREFIX}/.complete)
                       "(scripts/setup --web installs everything and runs it).")
 endif()
 
+# A compiler cache, where the machine has one (scripts/setup --web installs it): a build of
+# sources compiled before (a fresh clone in CI, a clean build folder) takes the objects from
+# ccache's own folder. Emscripten hands each compile to clang through it.
+# Paths under the clone are hashed relative to it, so a clone in another folder hits too.
+find_program(HW_CCACHE ccache)
+if(HW_CCACHE)
+  set(launcher ${CMAKE_COMMAND} -E env EM_COMPILER_WRAPPER=${HW_CCACHE}
+      CCACHE_BASEDIR=${PROJECT_SOURCE_DIR})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+endif()
+
 # Emscripten 3.1.6's C++ library lacks a few C++20 pieces the engine uses: <coroutine>,
 # std::bit_cast and the floating-point <charconv>. Its own headers of those names come first in
 # the search and fill them in (src/engine/platform/web-std); nothing else changes.

@@ -98,13 +98,13 @@ template <class T>
 std::to_chars_result precise(char* first, char* last, T value, std::chars_format fmt,
                              int precision) {
     if (!std::isfinite(value)) return special(first, last, value);
-    const char* spec = fmt == std::chars_format::scientific ? "%.*e"
-                       : fmt == std::chars_format::fixed    ? "%.*f"
-                       : fmt == std::chars_format::hex      ? "%.*a"
-                                                            : "%.*g";
-    const int n = std::snprintf(nullptr, 0, spec, precision, static_cast<double>(value));
+    const char* pattern = fmt == std::chars_format::scientific ? "%.*e"
+                          : fmt == std::chars_format::fixed    ? "%.*f"
+                          : fmt == std::chars_format::hex      ? "%.*a"
+                                                               : "%.*g";
+    const int n = std::snprintf(nullptr, 0, pattern, precision, static_cast<double>(value));
     std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), spec, precision, static_cast<double>(value));
+    std::snprintf(text.data(), text.size(), pattern, precision, static_cast<double>(value));
     return put(first, last, text.data(), static_cast<std::size_t>(n));
 }
 
