@@ -183,8 +183,12 @@ test('held upright, every screen shows the turn-your-phone card', async () => {
   const text = await page.evaluate(() => document.getElementById('turn').innerText);
   assert.match(text, /Turn your phone/);
   await page.setViewport(phone);
-  await sleep(300);
+  await sleep(500);
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display), 'none');
+  // Turned back, the game fills the landscape screen at the phone's own pixels.
+  const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  assert.ok(Math.abs(canvas[0] - phone.width * phone.deviceScaleFactor) <= 2, `canvas ${canvas}`);
+  assert.ok(Math.abs(canvas[1] - phone.height * phone.deviceScaleFactor) <= 2, `canvas ${canvas}`);
 });
 
 test('nothing went to the console as an error', async () => {
