@@ -100,9 +100,9 @@ constexpr float kCloseCallWidth = 12.0f;
 constexpr float kCloseCallExtra = 30.0f;
 
 // ---- pickups ----
-constexpr float kPickupHeight = 5.0f;     // where power-ups are spawned
-constexpr float kHazardHeight = 1.0f;     // dynamite and fuel cans
-constexpr float kCoinDrop = 1.8f;         // coins hang this far below their group
+constexpr float kPickupHeight = 5.0f;  // where power-ups are spawned
+constexpr float kHazardHeight = 1.0f;  // dynamite and fuel cans
+constexpr float kCoinDrop = 1.8f;      // coins hang this far below their group
 
 // ---- the environments ----
 struct EnvSpec {
