@@ -50,8 +50,10 @@ void onScriptLines(std::function<void(std::string)> sink) {
 
 void runFrames(std::function<bool()> step) {
     loopStep() = std::move(step);
-    // Frames follow the page's animation frames (0: the browser's rate); the last argument
-    // leaves main's stack in place, so what it holds lives on while the page runs.
+    // Frames follow the page's animation frames (0: the browser's rate). The last argument ends
+    // the caller by a JavaScript exception that runs no destructors: main's frame stays as it
+    // is, so what main holds (the App) lives on while the page runs; the frames between main and
+    // here are gone, and the step must need nothing of them.
     emscripten_set_main_loop(browserFrame, 0, 1);
 }
 
