@@ -80,13 +80,12 @@ async function launch({ uncapped = false, profile } = {}) {
     userDataDir,
   });
   if (!profile) {
-    browser.on('disconnected', () => {
-      try {
-        fs.rmSync(userDataDir, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
-      } catch (e) {
-        // The browser may still be writing its profile; the temporary folder stays behind.
-      }
-    });
+    // The profile goes once the browser process has ended (close waits for that).
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+      await close();
+      fs.rmSync(userDataDir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    };
   }
   return browser;
 }
