@@ -112,11 +112,19 @@ async function openPage(browser, url, { viewport = phone, onConsole, beforeLoad 
   return page;
 }
 
-// Waits until the game's loop runs and takes script lines from the page.
+// Waits until the game's loop runs and takes script lines from the page, and until the
+// address's own script (?script=) has ended, so that its last line is not taken for the end of
+// the next one.
 async function gameReady(page, timeout = 60000) {
   await page.waitForFunction(() => window.Module && window.Module.calledRun && window.tarmacComet, {
     timeout,
   });
+  if (!new URL(page.url()).searchParams.has('script')) return;
+  const deadline = Date.now() + timeout;
+  while (!page.tc.lines.some((l) => /^script: exit status \d+$/.test(l.text))) {
+    if (Date.now() > deadline) throw new Error("the address's script did not end");
+    await new Promise((r) => setTimeout(r, 20));
+  }
 }
 
 // Runs lines of the game's script in the page and resolves with what they printed (the

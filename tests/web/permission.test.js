@@ -3,7 +3,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { serve, launch, openPage, gameReady, get, waitFor, Fingers, sleep, phone } = require('./lib');
+const { serve, launch, openPage, gameReady, script, get, waitFor, Fingers, sleep, phone } = require('./lib');
 
 let server;
 let browser;
@@ -37,7 +37,7 @@ test('motion refused at the first tap: tilt steering gives way to the on-screen 
   assert.match(line, /on-screen buttons/);
   assert.equal(await page.evaluate(() => window.__asked), 1);
 
-  await page.evaluate(() => window.tarmacComet.script('scene highWayGameplay'));
+  await script(page, 'scene highWayGameplay');
   await waitFor(page, 'scene', (v) => v === 'highWayGameplay', 40000);
   await waitFor(page, 'active:RaceButton', (v) => v === 'true', 20000);
   assert.equal(await get(page, 'playerBIKEControl.ControlType'), '2');
