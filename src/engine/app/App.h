@@ -7,6 +7,7 @@
 #include "engine/app/SaveNotice.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/FrameHost.h"
 #include "engine/input/ControlInput.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -24,7 +25,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace eng {
@@ -160,8 +160,8 @@ class App {
     std::pair<int, int> recordedScreen_{0, 0};
     std::uint64_t servicesScreen_ = ~std::uint64_t{0};  // the Screen version the services know
     std::unique_ptr<SoundSource> cueSource_;            // plays the script's `sound` cues
-    std::jthread driverPreload_;  // loads the GL driver while the game starts (not headless)
-    std::jthread soundWorker_;    // renders the sound bank after the first frame (not when silent)
+    BackgroundWork driverPreload_;  // loads the GL driver while the game starts (not headless)
+    BackgroundWork soundWorker_;  // renders the sound bank after the first frame (not when silent)
     bool quit_ = false;
     double minFrameSeconds_ = 0;  // the windowed loop's cap on the frame rate
     std::chrono::steady_clock::time_point lastFrame_;

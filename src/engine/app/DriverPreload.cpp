@@ -1,12 +1,20 @@
 #include "engine/app/DriverPreload.h"
 
+#include "engine/platform/Platform.h"
+
+#if !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
 #include <epoxy/egl.h>
+#endif
 
 namespace eng {
 
-std::jthread preloadGraphicsDriver() {
-    return std::jthread([] {
+BackgroundWork preloadGraphicsDriver() {
+    if (!platform::workerThreads()) return {};
+#if defined(__EMSCRIPTEN__)
+    return {};
+#else
+    return BackgroundWork([](const std::atomic<bool>&) {
         // Straight from the EGL library, not through epoxy: its choice of GLX or EGL for the
         // window's own calls stays untouched.
         void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
@@ -20,6 +28,7 @@ std::jthread preloadGraphicsDriver() {
             getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (display != EGL_NO_DISPLAY) initialize(display, nullptr, nullptr);
     });
+#endif
 }
 
 }  // namespace eng

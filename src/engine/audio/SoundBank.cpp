@@ -1,6 +1,7 @@
 #include "engine/audio/SoundBank.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 #include <spdlog/spdlog.h>
 
@@ -91,7 +92,8 @@ bool SoundBank::isLoop(std::string_view name) {
     return e && e->loop;
 }
 
-std::jthread SoundBank::renderInBackground() {
+BackgroundWork SoundBank::renderInBackground() {
+    if (!platform::workerThreads()) return {};
     // The clips are picked here, on the caller's thread: the worker touches nothing but them.
     std::vector<AudioClipPtr> todo;
     for (const auto& e : entries()) {
@@ -104,9 +106,9 @@ std::jthread SoundBank::renderInBackground() {
         return a->frameCount() * static_cast<std::size_t>(a->channels()) <
                b->frameCount() * static_cast<std::size_t>(b->channels());
     });
-    return std::jthread([todo = std::move(todo)](std::stop_token stop) {
+    return BackgroundWork([todo = std::move(todo)](const std::atomic<bool>& stop) {
         for (const auto& c : todo) {
-            if (stop.stop_requested()) return;
+            if (stop.load()) return;
             c->render();
         }
     });

@@ -8,13 +8,13 @@
 // on a worker thread before anyone plays them.
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/BackgroundWork.h"
 
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace eng {
@@ -47,11 +47,12 @@ class SoundBank {
     static AudioClipPtr clip(std::string_view name);
     // True for a sound added as a loop; false for an unknown name.
     static bool isLoop(std::string_view name);
-    // Starts a worker thread that renders every sound added so far with its shape that is not
-    // rendered yet, the shortest first. A player asking for one meanwhile gets it as soon as it is
-    // made (or makes it itself, if the worker has not reached it). Dropping the thread asks it to
-    // stop after the sound in hand and waits for it.
-    static std::jthread renderInBackground();
+    // Starts a worker thread (where the platform has threads; otherwise nothing starts and
+    // each sound is made when it is first asked for) that renders every sound added so far with its
+    // shape that is not rendered yet, the shortest first. A player asking for one meanwhile gets it
+    // as soon as it is made (or makes it itself, if the worker has not reached it). Dropping the
+    // thread asks it to stop after the sound in hand and waits for it.
+    static BackgroundWork renderInBackground();
 };
 
 }  // namespace eng

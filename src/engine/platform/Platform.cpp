@@ -93,6 +93,10 @@ bool audioLimiterAvailable() {
     return false;
 }
 
+bool workerThreads() {
+    return false;
+}
+
 namespace {
 struct MotionState {
     bool listening = false;
@@ -189,6 +193,10 @@ bool persistFailing() {
 }
 
 bool audioLimiterAvailable() {
+    return true;
+}
+
+bool workerThreads() {
     return true;
 }
 

@@ -62,6 +62,11 @@ bool motionRefused();
 // on the desktop.
 void onAttention(std::function<void(bool)> sink);
 
+// Whether work may run on threads of its own beside the frame (the sounds made ahead, the GL
+// driver loaded early). The browser build has no worker threads: there each sound is made
+// when it is first asked for.
+bool workerThreads();
+
 // Whether an OpenAL context may be asked for OpenAL Soft's output limiter. The browser's
 // OpenAL refuses a context with that attribute.
 bool audioLimiterAvailable();

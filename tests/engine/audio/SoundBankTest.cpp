@@ -123,8 +123,8 @@ TEST(SoundBank, BackgroundRenderingMakesEachSoundOnce) {
     for (const auto& n : names)
         clips.push_back(SoundBank::clip(n));
     {
-        std::jthread worker = SoundBank::renderInBackground();
-        EXPECT_TRUE(worker.joinable());
+        BackgroundWork worker = SoundBank::renderInBackground();
+        EXPECT_TRUE(worker.started());
         // The player reads them from the last, meeting the worker on the way.
         for (auto it = clips.rbegin(); it != clips.rend(); ++it)
             EXPECT_FLOAT_EQ((*it)->samples()[99], 0.93f);
