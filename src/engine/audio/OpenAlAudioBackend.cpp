@@ -185,7 +185,9 @@ ALuint OpenAlAudioBackend::acquireSource() {
 
 AudioBackend::VoiceId OpenAlAudioBackend::startVoice(AudioClipPtr clip, const VoiceParams& params) {
     if (!makeCurrent() || !clip || clip->empty()) return 0;
-    if (output_ == AudioOutput::Device && !clip->ready()) {
+    // A sound not made yet is made on a thread of its own while its voice waits, where the
+    // platform has threads; elsewhere (the browser) it is made here, before the voice starts.
+    if (output_ == AudioOutput::Device && !clip->ready() && platform::workerThreads()) {
         const ALuint source = acquireSource();
         if (source == 0) return 0;
         if (!renders_.count(clip.get())) {
