@@ -192,7 +192,9 @@ AudioBackend::VoiceId OpenAlAudioBackend::startVoice(AudioClipPtr clip, const Vo
         if (source == 0) return 0;
         if (!renders_.count(clip.get())) {
             renders_.emplace(clip.get(),
-                             std::async(std::launch::async, [c = clip] { c->render(); }));
+                             Render{clip, BackgroundWork([c = clip](const std::atomic<bool>&) {
+                                        c->render();
+                                    })});
         }
         const VoiceId id = nextId_++;
         if (nextId_ == 0) nextId_ = 1;
@@ -234,7 +236,7 @@ void OpenAlAudioBackend::startWaitingVoices() {
         ++it;
     }
     for (auto it = renders_.begin(); it != renders_.end();) {
-        if (it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        if (it->second.clip->ready()) {
             it = renders_.erase(it);
         } else {
             ++it;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/WavWriter.h"
+#include "engine/core/BackgroundWork.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -9,7 +10,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -83,8 +83,13 @@ class OpenAlAudioBackend final : public AudioBackend {
     std::unordered_map<const AudioClip*, CachedBuffer> buffers_;
     std::vector<ALuint> freeSources_;
     VoiceId nextId_ = 1;
-    // Renders of deferred clips that voices wait for, by clip (a future's end waits for it).
-    std::unordered_map<const AudioClip*, std::future<void>> renders_;
+    // Renders of deferred clips that voices wait for, by clip; done once the clip is ready
+    // (dropping one waits for its worker).
+    struct Render {
+        AudioClipPtr clip;
+        BackgroundWork work;
+    };
+    std::unordered_map<const AudioClip*, Render> renders_;
 
     // Loopback only.
     LPALCRENDERSAMPLESSOFT renderSamples_ = nullptr;
