@@ -130,6 +130,14 @@ void ControlInput::beginFrame(double realDt) {
     pointerUp_.reset();
     touches_.beginFrame();
     pads_.beginFrame();
+    keysClaimedUp_.clear();
+    pointerClaimedUp_.reset();
+    padClaimedUp_.reset();
+    // A claimed touch is unseen until it is gone from the list (its end included).
+    std::erase_if(touchesClaimed_, [this](int id) {
+        const auto& all = touches_.touches();
+        return std::none_of(all.begin(), all.end(), [id](const Touch& t) { return t.id == id; });
+    });
     if (!sensorsScanned_ && SDL_WasInit(SDL_INIT_SENSOR) != 0) openSensors();
     pendingDt_ = std::isfinite(realDt) && realDt > 0.0 ? static_cast<float>(realDt) : 0.0f;
     stepPending_ = true;
@@ -330,10 +338,57 @@ void ControlInput::closeDevices() {
     closeSensors();
 }
 
+// --- a screen that claims the input ----------------------------------------------------------
+
+void ControlInput::setClaimed(bool claimed) {
+    claimed_ = claimed;
+    if (!claimed) return;
+    // Everything held now belongs to the claiming screen until it is let go.
+    keysClaimed_.insert(keysHeld_.begin(), keysHeld_.end());
+    pointerClaimed_ |= pointerHeld_;
+    for (int n = 0; n < kPadButtonCount; ++n) {
+        if (pads_.held(n)) padClaimed_.set(n);
+    }
+    for (int a = 0; a < kPadAxisCount; ++a) {
+        if (std::abs(pads_.axis(static_cast<PadAxis>(a))) >= kStickDeadZone) padAxesClaimed_.set(a);
+    }
+    for (const Touch& t : touches_.touches()) {
+        if (std::find(touchesClaimed_.begin(), touchesClaimed_.end(), t.id) ==
+            touchesClaimed_.end())
+            touchesClaimed_.push_back(t.id);
+    }
+}
+
+void ControlInput::letGoClaimedPads() {
+    for (int n = 0; n < kPadButtonCount; ++n) {
+        if (padClaimed_.test(n) && !pads_.held(n)) {
+            padClaimed_.reset(n);
+            padClaimedUp_.set(n);
+        }
+    }
+    for (int a = 0; a < kPadAxisCount; ++a) {
+        if (std::abs(pads_.axis(static_cast<PadAxis>(a))) < kStickDeadZone)
+            padAxesClaimed_.reset(a);
+    }
+}
+
+float ControlInput::padAxisSeen(PadAxis axis) const {
+    if (claimed_ || padAxesClaimed_.test(static_cast<int>(axis))) return 0.0f;
+    return pads_.axis(axis);
+}
+
+bool ControlInput::Unclaimed::pointerDown(int button) const {
+    return button >= 0 && button < kPointerButtonCount && in_.pointerDown_.test(button);
+}
+
+bool ControlInput::Unclaimed::pointerUp(int button) const {
+    return button >= 0 && button < kPointerButtonCount && in_.pointerUp_.test(button);
+}
+
 // --- keys ------------------------------------------------------------------------------------
 
 bool ControlInput::anyKeyDown() const {
-    return !keysDown_.empty() || pointerDown_.any() || pads_.anyDown();
+    return !claimed_ && (!keysDown_.empty() || pointerDown_.any() || pads_.anyDown());
 }
 
 void ControlInput::scriptKey(Key k, bool down) {
@@ -351,6 +406,7 @@ void ControlInput::keyChanged(Key k, bool down) {
         if (keysHeld_.insert(k).second) keysDown_.insert(k);
     } else if (keysHeld_.erase(k) != 0) {
         keysUp_.insert(k);
+        if (keysClaimed_.erase(k) != 0) keysClaimedUp_.insert(k);
     }
 }
 
@@ -365,17 +421,31 @@ glm::vec2 ControlInput::pointerPosition(PointerOrigin origin) const {
 
 bool ControlInput::pointerDown(int button) const {
     assert(button >= 0 && button < kPointerButtonCount);
-    return button >= 0 && button < kPointerButtonCount && pointerDown_.test(button);
+    return !claimed_ && button >= 0 && button < kPointerButtonCount && pointerDown_.test(button);
 }
 
 bool ControlInput::pointerHeld(int button) const {
     assert(button >= 0 && button < kPointerButtonCount);
-    return button >= 0 && button < kPointerButtonCount && pointerHeld_.test(button);
+    return !claimed_ && button >= 0 && button < kPointerButtonCount && pointerHeld_.test(button) &&
+           !pointerClaimed_.test(button);
 }
 
 bool ControlInput::pointerUp(int button) const {
     assert(button >= 0 && button < kPointerButtonCount);
-    return button >= 0 && button < kPointerButtonCount && pointerUp_.test(button);
+    return !claimed_ && button >= 0 && button < kPointerButtonCount && pointerUp_.test(button) &&
+           !pointerClaimedUp_.test(button);
+}
+
+const std::vector<Touch>& ControlInput::touches() const {
+    if (!claimed_ && touchesClaimed_.empty()) return touches_.touches();
+    touchesSeen_.clear();
+    if (claimed_) return touchesSeen_;
+    for (const Touch& t : touches_.touches()) {
+        if (std::find(touchesClaimed_.begin(), touchesClaimed_.end(), t.id) ==
+            touchesClaimed_.end())
+            touchesSeen_.push_back(t);
+    }
+    return touchesSeen_;
 }
 
 void ControlInput::scriptPointer(float x, float y, bool down) {
@@ -421,6 +491,10 @@ void ControlInput::pressPointer(int button, bool down, bool makesTouch) {
     if (pointerHeld_.test(button) == down) return;
     pointerHeld_.set(button, down);
     (down ? pointerDown_ : pointerUp_).set(button);
+    if (!down && pointerClaimed_.test(button)) {
+        pointerClaimed_.reset(button);
+        pointerClaimedUp_.set(button);
+    }
     if (button != 0 || !makesTouch) return;
     if (down) {
         touches_.press(kMouseSource, pointer_, true);
@@ -451,6 +525,7 @@ float ControlInput::axisRaw(std::string_view name) const {
 
 float ControlInput::combinedAxis(std::string_view name, bool raw) const {
     float best = 0.0f;
+    if (claimed_) return best;
     const auto it = virtualAxes_.find(name);
     if (it != virtualAxes_.end()) best = it->second;
     const auto touched = touchAxes_.find(name);
@@ -462,8 +537,8 @@ float ControlInput::combinedAxis(std::string_view name, bool raw) const {
     }
     keepStrongest(best, raw ? keyAxisTarget(index) : eased_.keyAxes[index]);
     // The stick's y grows downward; the axis is positive up.
-    keepStrongest(best, index == kHorizontal ? applyDeadZone(pads_.axis(PadAxis::LeftX))
-                                             : -applyDeadZone(pads_.axis(PadAxis::LeftY)));
+    keepStrongest(best, index == kHorizontal ? applyDeadZone(padAxisSeen(PadAxis::LeftX))
+                                             : -applyDeadZone(padAxisSeen(PadAxis::LeftY)));
     return best;
 }
 
@@ -517,7 +592,15 @@ float ControlInput::gamepadAxis(std::string_view name) const {
         warnUnknownAxis(name);
         return 0.0f;
     }
-    return pads_.axis(axis);
+    return padAxisSeen(axis);
+}
+
+bool ControlInput::gamepadButton(int n) const {
+    return !claimed_ && pads_.held(n) && !(n >= 0 && n < kPadButtonCount && padClaimed_.test(n));
+}
+
+bool ControlInput::gamepadButtonUp(int n) const {
+    return !claimed_ && pads_.up(n) && !(n >= 0 && n < kPadButtonCount && padClaimedUp_.test(n));
 }
 
 std::vector<InputDevice> ControlInput::devices() const {
@@ -583,11 +666,13 @@ void ControlInput::addPad(PadId id, std::string name, SDL_GameController* handle
 void ControlInput::removePad(PadId id) {
     if (pads_.has(id)) record({.kind = InputOp::Kind::PadRemove, .code = id});
     pads_.remove(id);
+    letGoClaimedPads();
 }
 
 void ControlInput::padButton(PadId id, int button, bool down) {
     record({.kind = InputOp::Kind::PadButton, .code = id, .button = button, .down = down});
     pads_.setButton(id, button, down);
+    if (!down) letGoClaimedPads();
 }
 
 void ControlInput::padAxis(PadId id, PadAxis axis, float value) {
@@ -595,6 +680,7 @@ void ControlInput::padAxis(PadId id, PadAxis axis, float value) {
     op.x = value;
     record(op);
     pads_.setAxis(id, axis, value);
+    if (padAxesClaimed_.any()) letGoClaimedPads();
 }
 
 void ControlInput::padAdded(int deviceIndex) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the player does, read by the game once per frame: keys, the pointer and touches, the
 // named axes, gamepad buttons and axes, the accelerometer and the head pose. Live SDL events and
-// the headless script feed it through the same internal calls, so both behave alike.
+// the headless script feed it through the same internal calls, so both behave alike. A screen
+// above the game (a full-screen ad) may claim the input: the game then reads nothing pressed.
 //
 // Frame protocol: beginFrame(realDt) first (it clears the edges of the last frame), then this
 // frame's events or script calls, then the game reads. The eased values (axes, simulated tilt,
@@ -102,17 +103,51 @@ class ControlInput {
     // Applies a change written down by a recorder, exactly as it first happened.
     void apply(const InputOp& op);
 
+    // --- a screen that claims the input --------------------------------------------------------
+
+    // A screen above the game (a full-screen ad) claims the input while it shows; the app sets
+    // the claim once a frame, after the frame's input is in. While claimed, the reads below see
+    // no key, pointer button, touch, gamepad button, stick or named axis. Whatever is held while
+    // claimed stays unseen until it is let go, so a press begins and ends on the same screen:
+    // a key held when an ad closes does not act on the screen under it. Positions, the
+    // accelerometer and the head pose are not claimed.
+    void setClaimed(bool claimed);
+    // True while a screen claims the input.
+    bool claimed() const { return claimed_; }
+    // The presses of this frame as they came, claimed or not: what the claiming screen reads.
+    class Unclaimed {
+      public:
+        explicit Unclaimed(const ControlInput& input) : in_(input) {}
+        // True when the key went down this frame.
+        bool keyDown(Key k) const { return in_.keysDown_.count(k) != 0; }
+        // True when the pointer button went down this frame.
+        bool pointerDown(int button = 0) const;
+        // True when the pointer button went up this frame.
+        bool pointerUp(int button = 0) const;
+        // True when the gamepad button went down this frame.
+        bool gamepadButtonDown(int n) const { return in_.pads_.down(n); }
+
+      private:
+        const ControlInput& in_;
+    };
+    // The input as it came, for the screen that claims it.
+    Unclaimed unclaimed() const { return Unclaimed(*this); }
+
     // --- keys --------------------------------------------------------------------------------
 
     // The key for a name such as "Up", "w", "Space", "Escape", "F12", any case;
     // Key::Unknown for an unknown name.
     static Key keyFromName(std::string_view name) { return eng::keyFromName(name); }
     // True while the key is held.
-    bool key(Key k) const { return keysHeld_.count(k) != 0; }
+    bool key(Key k) const {
+        return !claimed_ && keysHeld_.count(k) != 0 && keysClaimed_.count(k) == 0;
+    }
     // True when the key went down this frame.
-    bool keyDown(Key k) const { return keysDown_.count(k) != 0; }
+    bool keyDown(Key k) const { return !claimed_ && keysDown_.count(k) != 0; }
     // True when the key went up this frame.
-    bool keyUp(Key k) const { return keysUp_.count(k) != 0; }
+    bool keyUp(Key k) const {
+        return !claimed_ && keysUp_.count(k) != 0 && keysClaimedUp_.count(k) == 0;
+    }
     // True when any key, pointer button or gamepad button went down this frame.
     bool anyKeyDown() const;
     // Scripted key press or release.
@@ -135,7 +170,7 @@ class ControlInput {
     // first finger down (while no other holds the pointer) also drives the primary pointer,
     // and its touch is marked `pointer`; SDL's own mouse events made from fingers are ignored,
     // so a finger is never seen twice.
-    const std::vector<Touch>& touches() const { return touches_.touches(); }
+    const std::vector<Touch>& touches() const;
     // Scripted pointer: moves to (x, y) pixels, then presses or releases the primary button.
     void scriptPointer(float x, float y, bool down);
     // Fingers a scripted touch screen has (0 .. kScriptedFingers - 1).
@@ -161,11 +196,11 @@ class ControlInput {
     // --- gamepad -----------------------------------------------------------------------------
 
     // True while any pad holds the button (numbers kPadSouth...).
-    bool gamepadButton(int n) const { return pads_.held(n); }
+    bool gamepadButton(int n) const;
     // True when the button went down this frame.
-    bool gamepadButtonDown(int n) const { return pads_.down(n); }
+    bool gamepadButtonDown(int n) const { return !claimed_ && pads_.down(n); }
     // True when the button went up this frame.
-    bool gamepadButtonUp(int n) const { return pads_.up(n); }
+    bool gamepadButtonUp(int n) const;
     // A pad axis by name ("LeftX", "LeftY", "RightX", "RightY", "TriggerLeft",
     // "TriggerRight"), without dead zone; 0 for an unknown name.
     float gamepadAxis(std::string_view name) const;
@@ -229,6 +264,10 @@ class ControlInput {
         if (recorder_) recorder_(op);
     }
     void learnWindowSize(std::uint32_t windowId);
+    // A pad button or stick held through a claim that is now let go is seen again.
+    void letGoClaimedPads();
+    // A pad axis as the game sees it: 0 while claimed or held through a claim.
+    float padAxisSeen(PadAxis axis) const;
     void openSensors();
     void closeSensors();
 
@@ -288,6 +327,19 @@ class ControlInput {
 
     bool quitRequested_ = false;
     std::function<void(const InputOp&)> recorder_;
+
+    // The claim, and what was held while claimed: unseen until let go. The "Up" sets hold what
+    // was let go this frame, so its release is not seen either.
+    bool claimed_ = false;
+    std::unordered_set<Key> keysClaimed_;
+    std::unordered_set<Key> keysClaimedUp_;
+    std::bitset<kPointerButtonCount> pointerClaimed_;
+    std::bitset<kPointerButtonCount> pointerClaimedUp_;
+    std::bitset<kPadButtonCount> padClaimed_;
+    std::bitset<kPadButtonCount> padClaimedUp_;
+    std::bitset<kPadAxisCount> padAxesClaimed_;  // sticks and triggers pushed past the dead zone
+    std::vector<int> touchesClaimed_;            // touch ids
+    mutable std::vector<Touch> touchesSeen_;     // touches() while some are claimed
 };
 
 }  // namespace eng
