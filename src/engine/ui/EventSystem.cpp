@@ -244,6 +244,13 @@ void EventSystem::update() {
     ControlInput* in = input ? input : eng::current<ControlInput>();
     if (!in) return;
     Selectable::clearHovered(&host());
+    if (in->claimed()) {
+        // A screen above the game (a full-screen ad) has the input: what the UI held lets go
+        // without a click, and nothing is hovered, dragged, moved to or pressed meanwhile.
+        while (!pointers_.empty())
+            releasePointer(pointers_.begin()->first);
+        return;
+    }
     // Copy: a handler may add or remove modules.
     auto comps = gameObject().components();
     for (auto& c : comps) {

@@ -3,7 +3,8 @@
 // (pointer, touch, navigation, gaze), finds what lies under each pointer across all canvases
 // (higher sorting order first, later siblings and children on top), and delivers hover,
 // press, drag and click: a click is a press and a release on the same widget. The topmost
-// raycast target decides: if its widget is not interactable, the click is swallowed.
+// raycast target decides: if its widget is not interactable, the click is swallowed. While a
+// screen above the game claims the input (ControlInput::claimed), the UI takes none of it.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

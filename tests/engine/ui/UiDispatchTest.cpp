@@ -83,6 +83,27 @@ TEST_F(UiDispatch, PressOnOneReleaseOnAnotherIsNoClick) {
     EXPECT_TRUE(clicks_.empty());
 }
 
+// A screen above the UI (a full-screen ad) that claims the input takes the pointer from the
+// widgets: a pressed button lets go without a click, and its release after the claim clicks
+// nothing either.
+TEST_F(UiDispatch, AClaimLetsGoOfThePressedWidgetWithoutAClick) {
+    Button& b = counted("b", {100, 100});
+    const glm::vec2 p = EventSystem::toInputCoordinates({150, 150});
+    frame([&] { input_.scriptPointer(p.x, p.y, true); });
+    ASSERT_TRUE(b.isPressed());
+    frame([&] { input_.setClaimed(true); });
+    EXPECT_FALSE(b.isPressed());
+    EXPECT_FALSE(b.isHighlighted());
+    frame([&] {
+        input_.scriptPointer(p.x, p.y, false);
+        input_.setClaimed(true);
+    });
+    frame([&] { input_.setClaimed(false); });
+    EXPECT_TRUE(clicks_.empty());
+    clickAt({150, 150});
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"b"})) << "the UI has the pointer back";
+}
+
 TEST_F(UiDispatch, HigherSortingOrderCanvasIsOnTop) {
     auto& co = host_.createObject("Popup");
     auto& popup = co.addComponent<Canvas>();
