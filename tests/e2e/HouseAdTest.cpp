@@ -30,6 +30,78 @@ TEST(HouseAds, InterstitialShowsItsCountdownAndClosesWithItsButton) {
     EXPECT_EQ(r.out, "text:AdCountdown=Close in 3 s\n");
 }
 
+namespace {
+
+// A press and release of a key, a frame each.
+std::string tapKey(const char* key) {
+    return std::string("key down ") + key + "\nframes 1\nkey up " + key + "\nframes 1\n";
+}
+
+// On the main menu, from PLAY: down to RATE US, right to MORE GAMES, and Enter presses it.
+const std::string kToMoreGames = tapKey("Down") + tapKey("Right") + tapKey("Return");
+
+// The main menu with a full-screen house ad over it, its close button not yet shown.
+const char* kAdOverMenu =
+    "frames 2\npreview interstitial\nseconds 1\n"
+    "expect active:AdScreen == true\nexpect active:AdClose == false\n";
+
+std::vector<std::string> menuWithLocalServices(const TempDir& d) {
+    return {"--local-services", "--scene", "MainMenu", "--data-dir", (d.path / "data").string()};
+}
+
+}  // namespace
+
+// While a full-screen ad is up it alone takes the keys: the menu under it neither moves its
+// focus, nor presses a button, nor quits, and a key held when the ad closes (the Escape that
+// closed it) does nothing on the menu when it is let go. Afterwards the menu takes keys again.
+TEST(HouseAds, AFullScreenAdTakesTheKeysAndGivesTheMenuBackUntouched) {
+    TempDir d;
+    auto r = runGame(std::string(kAdOverMenu) + kToMoreGames + tapKey("Escape") +
+                         "expect url:count == 0\nexpect app.quit == false\n"
+                         "expect active:AdScreen == true\n"
+                         // Held through the close: neither repeats nor acts once the ad is gone.
+                         "key down Down\nseconds 3\nexpect active:AdClose == true\n"
+                         "key down Escape\nframes 1\nexpect active:AdScreen == false\n"
+                         "seconds 1\nkey up Escape\nkey up Down\nframes 2\n"
+                         "expect app.quit == false\n" +
+                         kToMoreGames + "expect url:count == 1\n" + tapKey("Escape") +
+                         "expect app.quit == true\n",
+                     menuWithLocalServices(d), d.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// The ad closes by its close button, by Enter or the pad's A on it, or by the back keys (Escape,
+// the pad's B or Back), and only once it may close; none of them reaches the menu.
+TEST(HouseAds, ClosesByItsButtonOrTheBackAndEnterKeysOnceItMay) {
+    struct Case {
+        const char* label;
+        std::string press;
+    } cases[] = {
+        {"Escape", tapKey("Escape")},
+        {"Enter", tapKey("Return")},
+        {"pad A", "gamepad button 0 down\nframes 1\ngamepad button 0 up\nframes 1\n"},
+        {"pad B", "gamepad button 1 down\nframes 1\ngamepad button 1 up\nframes 1\n"},
+        {"pad Back", "gamepad button 6 down\nframes 1\ngamepad button 6 up\nframes 1\n"},
+        {"click", "click AdClose\nframes 1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir d;
+        const std::string early = std::string(c.label) == "click" ? "" : c.press;
+        auto r = runGame("gamepad connect\n" + std::string(kAdOverMenu) + early +
+                             "expect active:AdScreen == true\nseconds 3\n"
+                             "expect active:AdClose == true\n" +
+                             c.press +
+                             "expect active:AdScreen == false\nexpect app.quit == false\n"
+                             "expect url:count == 0\nseconds 1\n"
+                             // Nothing under it was pressed: no PLAY (its ad, the garage).
+                             "expect active:AdScreen == false\n"
+                             "expect active:MainMenuScreen == true\n",
+                         menuWithLocalServices(d), d.path);
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+}
+
 TEST(ConsentDialog, AsksAndRemembersTheAnswer) {
     TempDir d;
     std::vector<std::string> args = {"--local-services", "--scene", "sandbox", "--data-dir",

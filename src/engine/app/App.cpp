@@ -344,7 +344,8 @@ int App::start(const GameSetup& setup) {
     }
     scenes_->loadImmediately(first);
     if (auto* house = services_->houseAds()) {
-        HouseAdOverlay::create(*host_, *house, houseAdCreatives, seed_, houseAdStyle);
+        houseAdOverlay_ =
+            &HouseAdOverlay::create(*host_, *house, houseAdCreatives, seed_, houseAdStyle);
     }
     if (auto* dialog = services_->dialogConsent()) ConsentDialog::create(*host_, *dialog);
     saveNotice_ = &SaveNotice::create(*host_);
@@ -387,6 +388,9 @@ void App::frame(double realDelta) {
         for (auto& hook : inputHooks_)
             hook();
     }
+    // A full-screen ad takes the frame's input, all of it: nothing reaches the screens under it,
+    // and what is held meanwhile stays its own until let go.
+    input_->setClaimed(houseAdOverlay_ && houseAdOverlay_->claimsInput());
     if (recorder_) {
         std::optional<std::pair<int, int>> screen;
         if (std::pair{Screen::width(), Screen::height()} != recordedScreen_) {

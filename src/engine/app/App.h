@@ -2,6 +2,7 @@
 // The program: owns the engine's services, runs the start-up, and drives frames headless (from a
 // script or the demo) or in a window.
 
+#include "engine/app/HouseAdOverlay.h"
 #include "engine/app/Options.h"
 #include "engine/app/Replay.h"
 #include "engine/app/SaveNotice.h"
@@ -174,6 +175,7 @@ class App {
     long framesOwed_ = 0;
     bool scriptEnded_ = true;
     Ref<SaveNotice> saveNotice_;           // tells the player when progress is not being saved
+    Ref<HouseAdOverlay> houseAdOverlay_;   // claims the input while a full-screen ad is up
     bool saveNoticeShown_ = false;         // once a run
     std::vector<std::string> openedUrls_;  // addresses a headless or scripted run was asked to open
 };

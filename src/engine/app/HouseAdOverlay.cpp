@@ -5,6 +5,7 @@
 #include "engine/core/Current.h"
 #include "engine/core/FrameHost.h"
 #include "engine/input/ControlInput.h"
+#include "engine/input/GamepadSet.h"
 #include "engine/render/Screen.h"
 #include "engine/services/HouseAdNetwork.h"
 #include "engine/ui/Canvas.h"
@@ -114,11 +115,21 @@ void HouseAdOverlay::fillBanner() {
     bannerText_->color = shown.accent;
 }
 
+bool HouseAdOverlay::claimsInput() const {
+    return ads && ads->screen().has_value();
+}
+
 bool HouseAdOverlay::closePressed() {
     auto* input = current<ControlInput>();
     if (!input || !close_ || !close_->activeInHierarchy()) return false;
-    if (input->keyDown(Key::Escape) || input->keyDown(Key::Return) || input->gamepadButtonDown(0)) {
-        return true;
+    // The ad holds the input it claims: read it as it came.
+    const auto in = input->unclaimed();
+    // Back (Escape, B, Back) closes it, as does Enter / A on its one control, the close button.
+    for (Key k : {Key::Escape, Key::Return, Key::KeypadEnter}) {
+        if (in.keyDown(k)) return true;
+    }
+    for (int n : {kPadSouth, kPadEast, kPadBack}) {
+        if (in.gamepadButtonDown(n)) return true;
     }
     return overlayClicked(*close_);
 }

@@ -3,8 +3,9 @@
 // close button that appears after a few seconds, and banners in their rectangles. What the ads
 // show comes from the creatives the game supplies (HouseAdCreative.h), one picked at random for
 // each ad put on screen. It lives on a canvas kept across scene loads, above every scene's UI,
-// and answers its own close button (a click or tap on it, or Enter / Escape / the gamepad's A
-// once it shows).
+// and answers its own close button (a click or tap on it, or Enter / Escape / the gamepad's A,
+// B or Back once it shows). A full-screen ad takes all the input while it is up: nothing
+// reaches the screens under it (the app hands the claim to ControlInput).
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -33,6 +34,9 @@ class HouseAdOverlay : public Component {
     // The id of the creative on the full-screen ad and on the banner ("" when none).
     const std::string& screenCreative() const { return screenCreative_; }
     const std::string& bannerCreative() const { return bannerCreative_; }
+
+    // True while a full-screen ad is up: it alone reads the keys, pad and pointer.
+    bool claimsInput() const;
 
     void lateUpdate() override;
 

@@ -38,7 +38,8 @@ Label& overlayLabel(FrameHost& host, const char* name, GameObject& parent, glm::
 
 bool overlayClicked(const GameObject& button) {
     auto* input = current<ControlInput>();
-    if (!input || !button.activeInHierarchy() || !input->pointerUp(0)) return false;
+    // The app's own screens read the pointer as it came, also while one of them claims it.
+    if (!input || !button.activeInHierarchy() || !input->unclaimed().pointerUp(0)) return false;
     auto* r = button.getComponent<UiRect>();
     glm::vec2 p = EventSystem::fromInputCoordinates(input->pointerPosition());
     return r && r->screenRect().contains(p);
