@@ -138,6 +138,7 @@ void ControlInput::beginFrame(double realDt) {
         const auto& all = touches_.touches();
         return std::none_of(all.begin(), all.end(), [id](const Touch& t) { return t.id == id; });
     });
+    touchesSeenStale_ = true;
     if (!sensorsScanned_ && SDL_WasInit(SDL_INIT_SENSOR) != 0) openSensors();
     pendingDt_ = std::isfinite(realDt) && realDt > 0.0 ? static_cast<float>(realDt) : 0.0f;
     stepPending_ = true;
@@ -256,6 +257,7 @@ void ControlInput::touchChanged(InputOp::Kind kind, TouchList::Source source, gl
     } else {
         touches_.release(source, position);
     }
+    touchesSeenStale_ = true;
     if (takesPointer) pointerFinger_ = source;
     if (pointerFinger_ == source) fingerDrivesPointer(kind, source, position);
 }
@@ -342,6 +344,7 @@ void ControlInput::closeDevices() {
 
 void ControlInput::setClaimed(bool claimed) {
     claimed_ = claimed;
+    touchesSeenStale_ = true;
     if (!claimed) return;
     // Everything held now belongs to the claiming screen until it is let go.
     keysClaimed_.insert(keysHeld_.begin(), keysHeld_.end());
@@ -438,12 +441,15 @@ bool ControlInput::pointerUp(int button) const {
 
 const std::vector<Touch>& ControlInput::touches() const {
     if (!claimed_ && touchesClaimed_.empty()) return touches_.touches();
-    touchesSeen_.clear();
-    if (claimed_) return touchesSeen_;
-    for (const Touch& t : touches_.touches()) {
-        if (std::find(touchesClaimed_.begin(), touchesClaimed_.end(), t.id) ==
-            touchesClaimed_.end())
-            touchesSeen_.push_back(t);
+    // Made again only when the touches or the claim changed, so what a reader holds stays put.
+    if (touchesSeenStale_) {
+        touchesSeenStale_ = false;
+        touchesSeen_.clear();
+        for (const Touch& t : touches_.touches()) {
+            if (!claimed_ && std::find(touchesClaimed_.begin(), touchesClaimed_.end(), t.id) ==
+                                 touchesClaimed_.end())
+                touchesSeen_.push_back(t);
+        }
     }
     return touchesSeen_;
 }
@@ -473,6 +479,7 @@ void ControlInput::movePointer(glm::vec2 position, glm::vec2 motion, bool makesT
     pointerSeen_ = true;
     if (!makesTouch) return;
     touches_.move(kMouseSource, position);
+    touchesSeenStale_ = true;
     if (headFromMouse_) {
         turnHead(eased_.head, motion.x * kHeadDegreesPerPixel, motion.y * kHeadDegreesPerPixel);
     }
@@ -496,6 +503,7 @@ void ControlInput::pressPointer(int button, bool down, bool makesTouch) {
         pointerClaimedUp_.set(button);
     }
     if (button != 0 || !makesTouch) return;
+    touchesSeenStale_ = true;
     if (down) {
         touches_.press(kMouseSource, pointer_, true);
     } else {

@@ -340,6 +340,7 @@ class ControlInput {
     std::bitset<kPadAxisCount> padAxesClaimed_;  // sticks and triggers pushed past the dead zone
     std::vector<int> touchesClaimed_;            // touch ids
     mutable std::vector<Touch> touchesSeen_;     // touches() while some are claimed
+    mutable bool touchesSeenStale_ = true;       // touchesSeen_ is to be made again
 };
 
 }  // namespace eng
