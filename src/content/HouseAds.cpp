@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -84,7 +85,8 @@ class Canvas {
             }
         }
     }
-    std::shared_ptr<eng::Texture> texture(std::string name) const {
+    // The texels, 4 bytes each.
+    std::vector<std::uint8_t> texels() const {
         std::vector<std::uint8_t> rgba(px_.size() * 4);
         for (std::size_t i = 0; i < px_.size(); ++i) {
             for (int c = 0; c < 4; ++c) {
@@ -92,29 +94,42 @@ class Canvas {
                     std::lround(std::clamp(px_[i][c], 0.0f, 1.0f) * 255.0f));
             }
         }
-        auto t = std::make_shared<eng::Texture>(kWidth, kHeight, std::move(rgba), std::move(name));
-        t->wrap = eng::WrapMode::Clamp;
-        return t;
+        return rgba;
     }
 
   private:
     std::vector<vec4> px_;
 };
 
+// A picture of the ad card's size that `paint` paints on a canvas when it is first drawn (a
+// headless run never paints one).
+std::shared_ptr<eng::Texture> painted(std::string name, std::function<void(Canvas&)> paint) {
+    auto t = eng::Texture::deferred(kWidth, kHeight, std::move(name), [paint = std::move(paint)] {
+        Canvas c;
+        paint(c);
+        return c.texels();
+    });
+    t->wrap = eng::WrapMode::Clamp;
+    return t;
+}
+
 // The garage's still model of bike `index`, drawn three-quarter from the front and the side.
 std::shared_ptr<eng::Texture> bikeModel(int index) {
     static std::array<std::shared_ptr<eng::Texture>, CoreBikes::kCount> memo;
     auto& kept = memo[static_cast<std::size_t>(index)];
     if (kept) return kept;
-    // A host of its own, so the ride or menu in play never sees the model.
-    eng::FrameHost scratch;
-    auto& bike = scratch.instantiate(CoreBikes::showcaseTemplate(index));
-    eng::ModelPictureStyle style;
-    style.width = kWidth;
-    style.height = kHeight;
-    style.viewFrom = {-1.0f, 0.35f, 0.7f};
-    style.margin = 0.1f;
-    kept = eng::drawModelPicture(bike, style);
+    kept = eng::Texture::deferred(kWidth, kHeight, "model picture", [index] {
+        // A host of its own, so the ride or menu in play never sees the model.
+        eng::FrameHost scratch;
+        auto& bike = scratch.instantiate(CoreBikes::showcaseTemplate(index));
+        eng::ModelPictureStyle style;
+        style.width = kWidth;
+        style.height = kHeight;
+        style.viewFrom = {-1.0f, 0.35f, 0.7f};
+        style.margin = 0.1f;
+        return eng::drawModelPicture(bike, style)->pixels();
+    });
+    kept->wrap = eng::WrapMode::Clamp;
     return kept;
 }
 
@@ -122,33 +137,27 @@ std::shared_ptr<eng::Texture> bikePicture(int index) {
     static std::array<std::shared_ptr<eng::Texture>, CoreBikes::kCount> memo;
     auto& kept = memo[static_cast<std::size_t>(index)];
     if (kept) return kept;
-    Canvas c;
-    c.road();
-    auto model = bikeModel(index);
-    c.place(*model, kWidth / 2.0f, kHeight / 2.0f, static_cast<float>(kHeight));
-    kept = c.texture("house ad: bike " + std::to_string(index));
+    kept =
+        painted("house ad: bike " + std::to_string(index), [model = bikeModel(index)](Canvas& c) {
+            c.road();
+            c.place(*model, kWidth / 2.0f, kHeight / 2.0f, static_cast<float>(kHeight));
+        });
     return kept;
 }
 
 // A shop picture (nitrous bottle, magnet, coins) standing on the road.
-std::shared_ptr<eng::Texture> itemPicture(const std::shared_ptr<eng::Texture>& item,
-                                          std::string name) {
-    Canvas c;
-    c.road();
-    c.place(*item, kWidth / 2.0f, kHeight * 0.55f, kHeight * 0.8f);
-    return c.texture(std::move(name));
+std::shared_ptr<eng::Texture> itemPicture(std::shared_ptr<eng::Texture> item, std::string name) {
+    return painted(std::move(name), [item = std::move(item)](Canvas& c) {
+        c.road();
+        c.place(*item, kWidth / 2.0f, kHeight * 0.55f, kHeight * 0.8f);
+    });
 }
 
-// The stereo pair a headset shows: the fastest bike on the road once for each eye, in dark
-// round lenses.
-std::shared_ptr<eng::Texture> headsetPicture() {
-    static std::shared_ptr<eng::Texture> kept;
-    if (kept) return kept;
-    Canvas c;
+// Paints the headset picture with `model` as the bike.
+void paintHeadset(Canvas& c, const eng::Texture& model) {
     c.road();
-    auto model = bikeModel(CoreBikes::kCount - 1);
     for (int eye = 0; eye < 2; ++eye)
-        c.place(*model, kWidth * (0.25f + 0.5f * static_cast<float>(eye)), kHeight * 0.45f,
+        c.place(model, kWidth * (0.25f + 0.5f * static_cast<float>(eye)), kHeight * 0.45f,
                 kHeight * 0.62f);
     // The lens mask: dark outside two rounded lenses, one over each half.
     for (int y = 0; y < kHeight; ++y) {
@@ -161,7 +170,14 @@ std::shared_ptr<eng::Texture> headsetPicture() {
             if (d > 1) c.at(x, y) = vec4(0.05f, 0.04f, 0.08f, 1);
         }
     }
-    kept = c.texture("house ad: headset");
+}
+
+// The stereo pair a headset shows: the fastest bike on the road once for each eye, in dark
+// round lenses.
+std::shared_ptr<eng::Texture> headsetPicture() {
+    static const std::shared_ptr<eng::Texture> kept =
+        painted("house ad: headset",
+                [model = bikeModel(CoreBikes::kCount - 1)](Canvas& c) { paintHeadset(c, *model); });
     return kept;
 }
 

@@ -54,6 +54,9 @@ TEST_F(HouseAds, OfferTheGamesOwnThingsAndNeverTheGame) {
                 EXPECT_THAT(lower(text), ::testing::Not(HasSubstr(name)));
         }
         ASSERT_NE(c.picture, nullptr);
+        // The card's picture frame, known before anything is painted.
+        EXPECT_EQ(c.picture->width(), 352);
+        EXPECT_EQ(c.picture->height(), 220);
         // A picture, not a plain fill: many colours drawn.
         std::set<std::uint32_t> colours;
         const auto& px = c.picture->pixels();

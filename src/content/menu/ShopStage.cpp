@@ -42,16 +42,15 @@ class Painter {
         shape(sd, [color](vec2) { return color; });
     }
 
-    std::shared_ptr<eng::Texture> texture(const char* name) const {
+    // The texels, 4 bytes each.
+    std::vector<std::uint8_t> texels() const {
         std::vector<std::uint8_t> rgba(px_.size() * 4);
         for (std::size_t i = 0; i < px_.size(); ++i) {
             for (int c = 0; c < 4; ++c)
                 rgba[i * 4 + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(
                     std::lround(std::clamp(px_[i][c], 0.0f, 1.0f) * 255.0f));
         }
-        auto t = std::make_shared<eng::Texture>(w_, h_, std::move(rgba), name);
-        t->wrap = eng::WrapMode::Clamp;
-        return t;
+        return rgba;
     }
 
     int width() const { return w_; }
@@ -69,6 +68,18 @@ class Painter {
     int w_, h_;
     std::vector<vec4> px_;
 };
+
+// A w × h picture that `paint` paints when it is first drawn (a headless run never paints it).
+std::shared_ptr<eng::Texture> painted(int w, int h, const char* name,
+                                      std::function<void(Painter&)> paint) {
+    auto t = eng::Texture::deferred(w, h, name, [w, h, paint = std::move(paint)] {
+        Painter p(w, h);
+        paint(p);
+        return p.texels();
+    });
+    t->wrap = eng::WrapMode::Clamp;
+    return t;
+}
 
 float roundRect(vec2 p, vec2 centre, vec2 half, float r) {
     const vec2 q = glm::abs(p - centre) - half + vec2(r);
@@ -99,15 +110,15 @@ std::shared_ptr<eng::Material> pictureMaterial(std::shared_ptr<eng::Texture> pic
 }  // namespace
 
 std::shared_ptr<eng::Texture> backdropPicture(glm::vec4 top, glm::vec4 bottom) {
-    Painter p(64, 256);
-    p.shape([](vec2) { return -1.0f; },
-            [&](vec2 q) {
-                const float t = q.y / 256.0f;
-                // Faint horizontal bands give the wall some depth.
-                const float band = 1.0f + 0.05f * std::sin(q.y * 0.35f);
-                return shade(glm::mix(bottom, top, t), band);
-            });
-    return p.texture("StageBackdrop");
+    return painted(64, 256, "StageBackdrop", [=](Painter& p) {
+        p.shape([](vec2) { return -1.0f; },
+                [&](vec2 q) {
+                    const float t = q.y / 256.0f;
+                    // Faint horizontal bands give the wall some depth.
+                    const float band = 1.0f + 0.05f * std::sin(q.y * 0.35f);
+                    return shade(glm::mix(bottom, top, t), band);
+                });
+    });
 }
 
 ShopStage makeShopStage(eng::FrameHost& host, const char* name, glm::vec3 origin, glm::vec4 top,
@@ -175,131 +186,132 @@ eng::MeshRenderer& stageButton(eng::FrameHost& host, const char* name, eng::Game
 }
 
 std::shared_ptr<eng::Texture> buttonPicture(glm::vec4 color, bool pressed) {
-    Painter p(256, 96);
-    const vec2 c(128, 48);
-    const vec2 half(124, 44);
-    // Rim, then the face: lit from above when raised, darker and sunk when pressed.
-    p.shape([&](vec2 q) { return roundRect(q, c, half, 26); }, shade(color, 0.45f));
-    const float sink = pressed ? -3.0f : 2.0f;
-    const vec4 topC = pressed ? shade(color, 0.62f) : shade(color, 1.25f);
-    const vec4 botC = pressed ? shade(color, 0.8f) : shade(color, 0.85f);
-    p.shape(
-        [&](vec2 q) { return roundRect(q, c + vec2(0, sink), half - vec2(7, 8), 20); },
-        [&](vec2 q) { return glm::mix(botC, topC, std::clamp((q.y - 8) / 80.0f, 0.0f, 1.0f)); });
-    if (!pressed) {
-        p.shape([&](vec2 q) { return roundRect(q, c + vec2(0, 24), vec2(100, 10), 10); },
-                vec4(1, 1, 1, 0.16f));
-    }
-    return p.texture(pressed ? "ButtonPressed" : "ButtonReleased");
+    return painted(256, 96, pressed ? "ButtonPressed" : "ButtonReleased", [=](Painter& p) {
+        const vec2 c(128, 48);
+        const vec2 half(124, 44);
+        // Rim, then the face: lit from above when raised, darker and sunk when pressed.
+        p.shape([&](vec2 q) { return roundRect(q, c, half, 26); }, shade(color, 0.45f));
+        const float sink = pressed ? -3.0f : 2.0f;
+        const vec4 topC = pressed ? shade(color, 0.62f) : shade(color, 1.25f);
+        const vec4 botC = pressed ? shade(color, 0.8f) : shade(color, 0.85f);
+        p.shape([&](vec2 q) { return roundRect(q, c + vec2(0, sink), half - vec2(7, 8), 20); },
+                [&](vec2 q) {
+                    return glm::mix(botC, topC, std::clamp((q.y - 8) / 80.0f, 0.0f, 1.0f));
+                });
+        if (!pressed) {
+            p.shape([&](vec2 q) { return roundRect(q, c + vec2(0, 24), vec2(100, 10), 10); },
+                    vec4(1, 1, 1, 0.16f));
+        }
+    });
 }
 
 std::shared_ptr<eng::Texture> cardPicture(glm::vec4 color, float aspect) {
     const int w = std::clamp(static_cast<int>(std::lround(192.0f * aspect)), 32, 1024);
-    Painter p(w, 192);
-    const vec2 c(w * 0.5f, 96);
-    p.shape([&](vec2 q) { return roundRect(q, c, vec2(w * 0.5f - 2, 94), 20); },
-            vec4(1, 1, 1, 0.18f));
-    p.shape([&](vec2 q) { return roundRect(q, c, vec2(w * 0.5f - 6, 90), 17); },
-            [&](vec2 q) { return glm::mix(shade(color, 0.8f), color, q.y / 192.0f); });
-    return p.texture("Card");
+    return painted(w, 192, "Card", [=](Painter& p) {
+        const vec2 c(w * 0.5f, 96);
+        p.shape([&](vec2 q) { return roundRect(q, c, vec2(w * 0.5f - 2, 94), 20); },
+                vec4(1, 1, 1, 0.18f));
+        p.shape([&](vec2 q) { return roundRect(q, c, vec2(w * 0.5f - 6, 90), 17); },
+                [&](vec2 q) { return glm::mix(shade(color, 0.8f), color, q.y / 192.0f); });
+    });
 }
 
 std::shared_ptr<eng::Texture> coinPicture(int coins) {
-    Painter p(128, 128);
-    const vec4 rim(0.72f, 0.45f, 0.05f, 1.0f);
-    const vec4 face(1.0f, 0.80f, 0.18f, 1.0f);
-    const vec4 shine(1.0f, 0.95f, 0.6f, 1.0f);
-    const int n = std::clamp(coins, 1, 3);
-    const vec2 spots[3] = {{64, 64}, {44, 52}, {84, 52}};
-    const int order[3][3] = {{0, -1, -1}, {1, 2, -1}, {1, 2, 0}};
-    for (int k = 0; k < n; ++k) {
-        vec2 at = spots[order[n - 1][k]];
-        if (n == 3 && k == 2) at = {64, 78};
-        const float r = n == 1 ? 56.0f : 38.0f;
-        p.shape([&](vec2 q) { return circle(q, at, r); }, rim);
-        p.shape([&](vec2 q) { return circle(q, at + vec2(0, 2), r - 6); }, face);
-        p.shape([&](vec2 q) { return ring(q, at + vec2(0, 2), r * 0.62f, r * 0.1f); },
-                shade(face, 0.8f));
-        p.shape([&](vec2 q) { return circle(q, at + vec2(-r * 0.35f, r * 0.35f), r * 0.14f); },
-                shine);
-    }
-    return p.texture("Coin");
+    return painted(128, 128, "Coin", [=](Painter& p) {
+        const vec4 rim(0.72f, 0.45f, 0.05f, 1.0f);
+        const vec4 face(1.0f, 0.80f, 0.18f, 1.0f);
+        const vec4 shine(1.0f, 0.95f, 0.6f, 1.0f);
+        const int n = std::clamp(coins, 1, 3);
+        const vec2 spots[3] = {{64, 64}, {44, 52}, {84, 52}};
+        const int order[3][3] = {{0, -1, -1}, {1, 2, -1}, {1, 2, 0}};
+        for (int k = 0; k < n; ++k) {
+            vec2 at = spots[order[n - 1][k]];
+            if (n == 3 && k == 2) at = {64, 78};
+            const float r = n == 1 ? 56.0f : 38.0f;
+            p.shape([&](vec2 q) { return circle(q, at, r); }, rim);
+            p.shape([&](vec2 q) { return circle(q, at + vec2(0, 2), r - 6); }, face);
+            p.shape([&](vec2 q) { return ring(q, at + vec2(0, 2), r * 0.62f, r * 0.1f); },
+                    shade(face, 0.8f));
+            p.shape([&](vec2 q) { return circle(q, at + vec2(-r * 0.35f, r * 0.35f), r * 0.14f); },
+                    shine);
+        }
+    });
 }
 
 std::shared_ptr<eng::Texture> magnetPicture(bool lit) {
-    Painter p(128, 128);
-    const vec2 c(64, 70);
-    const vec4 red = lit ? vec4(0.9f, 0.15f, 0.12f, 1) : vec4(0.3f, 0.32f, 0.38f, 1);
-    const vec4 tip = lit ? vec4(0.9f, 0.92f, 0.95f, 1) : vec4(0.4f, 0.42f, 0.48f, 1);
-    // A horseshoe: the upper half of a thick ring, two legs, silver tips.
-    auto horseshoe = [&](vec2 q) {
-        const float arc = ring(q, c, 34, 24);
-        const float cut = c.y - q.y;  // keep the upper half only
-        const float top = std::max(arc, cut);
-        const float legL = roundRect(q, vec2(30, 44), vec2(12, 26), 3);
-        const float legR = roundRect(q, vec2(98, 44), vec2(12, 26), 3);
-        return std::min(top, std::min(legL, legR));
-    };
-    p.shape(horseshoe, red);
-    p.shape([&](vec2 q) { return roundRect(q, vec2(30, 24), vec2(12, 8), 2); }, tip);
-    p.shape([&](vec2 q) { return roundRect(q, vec2(98, 24), vec2(12, 8), 2); }, tip);
-    if (lit) {
-        p.shape([&](vec2 q) { return std::max(ring(q, c, 34, 6), c.y + 10 - q.y); },
-                vec4(1, 1, 1, 0.25f));
-    }
-    return p.texture(lit ? "Magnet" : "MagnetSlot");
+    return painted(128, 128, lit ? "Magnet" : "MagnetSlot", [=](Painter& p) {
+        const vec2 c(64, 70);
+        const vec4 red = lit ? vec4(0.9f, 0.15f, 0.12f, 1) : vec4(0.3f, 0.32f, 0.38f, 1);
+        const vec4 tip = lit ? vec4(0.9f, 0.92f, 0.95f, 1) : vec4(0.4f, 0.42f, 0.48f, 1);
+        // A horseshoe: the upper half of a thick ring, two legs, silver tips.
+        auto horseshoe = [&](vec2 q) {
+            const float arc = ring(q, c, 34, 24);
+            const float cut = c.y - q.y;  // keep the upper half only
+            const float top = std::max(arc, cut);
+            const float legL = roundRect(q, vec2(30, 44), vec2(12, 26), 3);
+            const float legR = roundRect(q, vec2(98, 44), vec2(12, 26), 3);
+            return std::min(top, std::min(legL, legR));
+        };
+        p.shape(horseshoe, red);
+        p.shape([&](vec2 q) { return roundRect(q, vec2(30, 24), vec2(12, 8), 2); }, tip);
+        p.shape([&](vec2 q) { return roundRect(q, vec2(98, 24), vec2(12, 8), 2); }, tip);
+        if (lit) {
+            p.shape([&](vec2 q) { return std::max(ring(q, c, 34, 6), c.y + 10 - q.y); },
+                    vec4(1, 1, 1, 0.25f));
+        }
+    });
 }
 
 std::shared_ptr<eng::Texture> nitrousPicture() {
-    Painter p(128, 128);
-    const vec4 blue(0.15f, 0.45f, 0.95f, 1.0f);
-    p.shape([&](vec2 q) { return roundRect(q, vec2(64, 54), vec2(28, 46), 18); },
-            shade(blue, 0.6f));
-    p.shape([&](vec2 q) { return roundRect(q, vec2(64, 54), vec2(24, 42), 15); },
+    return painted(128, 128, "Nitrous", [=](Painter& p) {
+        const vec4 blue(0.15f, 0.45f, 0.95f, 1.0f);
+        p.shape([&](vec2 q) { return roundRect(q, vec2(64, 54), vec2(28, 46), 18); },
+                shade(blue, 0.6f));
+        p.shape([&](vec2 q) { return roundRect(q, vec2(64, 54), vec2(24, 42), 15); },
+                [&](vec2 q) {
+                    return glm::mix(blue, shade(blue, 1.4f), std::clamp((q.x - 40) / 48, 0.f, 1.f));
+                });
+        p.shape([&](vec2 q) { return roundRect(q, vec2(64, 106), vec2(10, 8), 2); },
+                vec4(0.75f, 0.78f, 0.82f, 1));
+        p.shape([&](vec2 q) { return roundRect(q, vec2(64, 117), vec2(18, 4), 2); },
+                vec4(0.85f, 0.1f, 0.1f, 1));
+        // A white band with a flame-like chevron.
+        p.shape([&](vec2 q) { return roundRect(q, vec2(64, 54), vec2(24, 12), 0); },
+                vec4(1, 1, 1, 0.9f));
+        p.shape(
             [&](vec2 q) {
-                return glm::mix(blue, shade(blue, 1.4f), std::clamp((q.x - 40) / 48, 0.f, 1.f));
-            });
-    p.shape([&](vec2 q) { return roundRect(q, vec2(64, 106), vec2(10, 8), 2); },
-            vec4(0.75f, 0.78f, 0.82f, 1));
-    p.shape([&](vec2 q) { return roundRect(q, vec2(64, 117), vec2(18, 4), 2); },
-            vec4(0.85f, 0.1f, 0.1f, 1));
-    // A white band with a flame-like chevron.
-    p.shape([&](vec2 q) { return roundRect(q, vec2(64, 54), vec2(24, 12), 0); },
-            vec4(1, 1, 1, 0.9f));
-    p.shape(
-        [&](vec2 q) {
-            const float d = std::abs(q.x - 64) * 0.9f + (q.y - 54);
-            return std::max(std::abs(d) - 4.0f, std::abs(q.y - 54) - 10.0f);
-        },
-        vec4(0.95f, 0.5f, 0.05f, 1));
-    return p.texture("Nitrous");
+                const float d = std::abs(q.x - 64) * 0.9f + (q.y - 54);
+                return std::max(std::abs(d) - 4.0f, std::abs(q.y - 54) - 10.0f);
+            },
+            vec4(0.95f, 0.5f, 0.05f, 1));
+    });
 }
 
 std::shared_ptr<eng::Texture> phonePicture() {
-    Painter p(128, 192);
-    p.shape([&](vec2 q) { return roundRect(q, vec2(64, 96), vec2(58, 92), 16); },
-            vec4(0.08f, 0.08f, 0.1f, 1));
-    p.shape([&](vec2 q) { return roundRect(q, vec2(64, 100), vec2(50, 76), 4); },
-            [](vec2 q) {
-                return glm::mix(vec4(0.35f, 0.7f, 0.35f, 1), vec4(0.45f, 0.75f, 1.0f, 1),
-                                q.y > 120 ? 1.0f : 0.0f);
-            });
-    // The road running into the distance, with its centre line.
-    p.shape(
-        [&](vec2 q) {
-            if (q.y > 120 || q.y < 24) return 1.0f;
-            const float halfWidth = 44.0f - (q.y - 24) * 0.42f;
-            return std::abs(q.x - 64) - halfWidth;
-        },
-        vec4(0.25f, 0.25f, 0.28f, 1));
-    p.shape(
-        [&](vec2 q) {
-            if (q.y > 118 || q.y < 24 || std::fmod(q.y, 18.0f) > 9.0f) return 1.0f;
-            return std::abs(q.x - 64) - (3.0f - (q.y - 24) * 0.02f);
-        },
-        vec4(1.0f, 0.85f, 0.2f, 1));
-    p.shape([&](vec2 q) { return circle(q, vec2(64, 12), 5); }, vec4(0.3f, 0.3f, 0.35f, 1));
-    return p.texture("Phone");
+    return painted(128, 192, "Phone", [=](Painter& p) {
+        p.shape([&](vec2 q) { return roundRect(q, vec2(64, 96), vec2(58, 92), 16); },
+                vec4(0.08f, 0.08f, 0.1f, 1));
+        p.shape([&](vec2 q) { return roundRect(q, vec2(64, 100), vec2(50, 76), 4); },
+                [](vec2 q) {
+                    return glm::mix(vec4(0.35f, 0.7f, 0.35f, 1), vec4(0.45f, 0.75f, 1.0f, 1),
+                                    q.y > 120 ? 1.0f : 0.0f);
+                });
+        // The road running into the distance, with its centre line.
+        p.shape(
+            [&](vec2 q) {
+                if (q.y > 120 || q.y < 24) return 1.0f;
+                const float halfWidth = 44.0f - (q.y - 24) * 0.42f;
+                return std::abs(q.x - 64) - halfWidth;
+            },
+            vec4(0.25f, 0.25f, 0.28f, 1));
+        p.shape(
+            [&](vec2 q) {
+                if (q.y > 118 || q.y < 24 || std::fmod(q.y, 18.0f) > 9.0f) return 1.0f;
+                return std::abs(q.x - 64) - (3.0f - (q.y - 24) * 0.02f);
+            },
+            vec4(1.0f, 0.85f, 0.2f, 1));
+        p.shape([&](vec2 q) { return circle(q, vec2(64, 12), 5); }, vec4(0.3f, 0.3f, 0.35f, 1));
+    });
 }
 
 }  // namespace content::menu

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace eng {
 
@@ -15,36 +16,83 @@ std::uint64_t nextVersion() {
 std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
+// `rgba` when it makes width × height RGBA texels; otherwise logged, and magenta texels of that
+// size (at least 1 × 1) so the fault shows. The size is brought to at least 1 × 1.
+std::vector<std::uint8_t> checked(const std::string& name, int& width, int& height,
+                                  std::vector<std::uint8_t> rgba) {
+    if (width > 0 && height > 0 &&
+        rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return rgba;
+    logger("render")->error("texture '{}': {} bytes do not make {}x{} RGBA; shown magenta", name,
+                            rgba.size(), width, height);
+    width = std::max(1, width);
+    height = std::max(1, height);
+    rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+    for (std::size_t i = 1; i < rgba.size(); i += 4)
+        rgba[i] = 0;
+    return rgba;
+}
 }  // namespace
+
+// Held apart from the texture so that copies of a deferred texture share one painting.
+struct Texture::Pending {
+    std::once_flag once;
+    std::atomic<bool> done{false};
+    Paint paint;
+    std::vector<std::uint8_t> texels;
+};
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
     : name_(std::move(name)) {
     setPixels(width, height, std::move(rgba));
 }
 
-void Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
-    if (width <= 0 || height <= 0 ||
-        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        logger("render")->error("texture '{}': {} bytes do not make {}x{} RGBA; shown magenta",
-                                name_, rgba.size(), width, height);
-        width = std::max(1, width);
-        height = std::max(1, height);
-        rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
-        for (std::size_t i = 1; i < rgba.size(); i += 4)
-            rgba[i] = 0;
+std::shared_ptr<Texture> Texture::deferred(int width, int height, std::string name, Paint paint) {
+    std::shared_ptr<Texture> t(new Texture());
+    t->name_ = std::move(name);
+    t->width_ = std::max(1, width);
+    t->height_ = std::max(1, height);
+    t->pending_ = std::make_shared<Pending>();
+    t->pending_->paint = std::move(paint);
+    t->version_ = nextVersion();
+    return t;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (!pending_) return pixels_;
+    Pending& p = *pending_;
+    if (!p.done.load(std::memory_order_acquire)) {
+        std::call_once(p.once, [&] {
+            // Let go of the painting (and whatever it holds) once it has run.
+            Paint paint = std::move(p.paint);
+            p.paint = nullptr;
+            int w = width_;
+            int h = height_;
+            p.texels = checked(name_, w, h, paint ? paint() : std::vector<std::uint8_t>{});
+            p.done.store(true, std::memory_order_release);
+        });
     }
+    return p.texels;
+}
+
+bool Texture::ready() const {
+    return !pending_ || pending_->done.load(std::memory_order_acquire);
+}
+
+void Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+    pending_.reset();
+    pixels_ = checked(name_, width, height, std::move(rgba));
     width_ = width;
     height_ = height;
-    pixels_ = std::move(rgba);
     version_ = nextVersion();
 }
 
 glm::vec4 Texture::pixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const auto* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                              static_cast<std::size_t>(x)) *
-                             4];
+    const auto* p = &pixels()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                               static_cast<std::size_t>(x)) *
+                              4];
     return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 

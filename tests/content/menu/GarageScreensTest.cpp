@@ -9,6 +9,8 @@
 #include "content/menu/MenuStyle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/scenes/SceneDirector.h"
 #include "engine/ui/Button.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include <set>
 #include <string>
 
 namespace content::test {
@@ -347,6 +350,24 @@ TEST(MenuSceneGarage, TheSceneWiresTheGarageAndShowsTheStoredBalance) {
     ASSERT_NE(wallet, nullptr);
     ASSERT_TRUE(wallet->coinsTxt);
     EXPECT_EQ(wallet->coinsTxt->getComponent<eng::Label>()->text, "777");
+
+    // Nothing draws here, so none of the painted pictures is painted; they still have a size.
+    const std::set<std::string> painted = {"ButtonPressed", "ButtonReleased", "Card",
+                                           "Coin",          "Magnet",         "MagnetSlot",
+                                           "Nitrous",       "StageBackdrop",  "Phone"};
+    std::set<std::string> seen;
+    auto check = [&](const std::shared_ptr<eng::Texture>& t) {
+        if (!t || !painted.contains(t->name())) return;
+        seen.insert(t->name());
+        EXPECT_FALSE(t->ready()) << t->name() << " painted though nothing draws it";
+        EXPECT_GT(t->width() * t->height(), 1) << t->name();
+    };
+    for (auto* r : ride.host.findObjectsOfType<eng::MeshRenderer>(true))
+        for (const auto& m : r->materials())
+            if (m) check(m->mainTexture());
+    for (auto* image : ride.host.findObjectsOfType<eng::Image>(true))
+        check(image->texture);
+    EXPECT_GE(seen.size(), 6u) << "the shop and coin screens' pictures are found";
     ride.host.unloadScene();
     game::TotalCoins::staticInstance.reset();
     game::TotalCoins::setLabelText = nullptr;

@@ -157,6 +157,38 @@ TEST(TextureTest, WrongSizeShowsMagentaInsteadOfReadingPastTheData) {
     EXPECT_EQ(c->pixel(2, 0), glm::vec4(0, 0, 0, 1));
 }
 
+// A deferred texture tells its size and name without painting; the first read of its texels
+// paints them once, for every copy, and setPixels replaces the painting.
+TEST(TextureTest, DeferredPaintsOnceOnFirstRead) {
+    int paints = 0;
+    auto t = Texture::deferred(2, 1, "later", [&] {
+        ++paints;
+        return std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255};
+    });
+    EXPECT_EQ(t->width(), 2);
+    EXPECT_EQ(t->height(), 1);
+    EXPECT_EQ(t->name(), "later");
+    EXPECT_FALSE(t->ready());
+    const auto version = t->version();
+    const Texture copy = *t;
+    EXPECT_EQ(paints, 0) << "size, name and copies need no texels";
+    EXPECT_EQ(t->pixel(1, 0), glm::vec4(0, 0, 1, 1));
+    EXPECT_TRUE(t->ready());
+    EXPECT_EQ(copy.pixel(0, 0), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(t->pixels().size(), 8u);
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(t->version(), version) << "painting is not a change the GPU copy must follow";
+
+    t->setPixels(1, 1, {0, 255, 0, 255});
+    EXPECT_EQ(t->pixel(0, 0), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(paints, 1);
+
+    // A painting of the wrong size keeps the promised size, in magenta.
+    auto wrong = Texture::deferred(3, 2, "short", [] { return std::vector<std::uint8_t>(4, 0); });
+    EXPECT_EQ(wrong->pixels().size(), 24u);
+    EXPECT_EQ(wrong->pixel(2, 1), glm::vec4(1, 0, 1, 1));
+}
+
 TEST(RenderSettingsTest, AmbientFromSkyAndFogFactor) {
     RenderSettings rs;
     rs.reset();
