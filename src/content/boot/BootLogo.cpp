@@ -107,20 +107,24 @@ std::shared_ptr<eng::Texture> bootLogo(int size) {
     static std::map<int, std::shared_ptr<eng::Texture>> made;
     size = std::clamp(size, 16, 1024);
     if (auto it = made.find(size); it != made.end()) return it->second;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
-    const float aa = 1.5f / static_cast<float>(size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            // Rows are bottom-up, so y grows upwards as in the drawing.
-            const vec2 p{(static_cast<float>(x) + 0.5f) / static_cast<float>(size) - 0.5f,
-                         (static_cast<float>(y) + 0.5f) / static_cast<float>(size) - 0.5f};
-            const vec4 c = emblemAt(p, aa);
-            auto* px = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
-            for (int k = 0; k < 4; ++k)
-                px[k] = static_cast<std::uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255));
+    // Painted when first drawn: a headless boot never paints it.
+    auto texture = eng::Texture::deferred(size, size, "BootLogo", [size] {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
+        const float aa = 1.5f / static_cast<float>(size);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                // Rows are bottom-up, so y grows upwards as in the drawing.
+                const vec2 p{(static_cast<float>(x) + 0.5f) / static_cast<float>(size) - 0.5f,
+                             (static_cast<float>(y) + 0.5f) / static_cast<float>(size) - 0.5f};
+                const vec4 c = emblemAt(p, aa);
+                auto* px = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+                for (int k = 0; k < 4; ++k)
+                    px[k] =
+                        static_cast<std::uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255));
+            }
         }
-    }
-    auto texture = std::make_shared<eng::Texture>(size, size, std::move(rgba), "BootLogo");
+        return rgba;
+    });
     texture->wrap = eng::WrapMode::Clamp;
     made[size] = texture;
     return texture;

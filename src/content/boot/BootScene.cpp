@@ -64,7 +64,10 @@ class ConsentCaption : public eng::Component {
 
 void buildBootScene(eng::SceneBuild& build) {
     eng::FrameHost& host = build.host();
-    build.prepare("logo", [] { (void)bootLogo(256); });
+    // Painted ahead only when something will draw it.
+    build.prepare("logo", [&host] {
+        if (host.drawsFrames()) (void)bootLogo(256)->pixels();
+    });
     build.objects([&host] {
         eng::RenderSettings::current().reset();
         // The decision runs before the consent flow within each frame, so it sees an outcome
@@ -118,7 +121,10 @@ void buildBootScene(eng::SceneBuild& build) {
 
 void buildLogoSplashScene(eng::SceneBuild& build) {
     eng::FrameHost& host = build.host();
-    build.prepare("logo", [] { (void)bootLogo(256); });
+    // Painted ahead only when something will draw it.
+    build.prepare("logo", [&host] {
+        if (host.drawsFrames()) (void)bootLogo(256)->pixels();
+    });
     build.objects([&host] {
         eng::RenderSettings::current().reset();
         camera(host, "SplashCamera");

@@ -16,23 +16,26 @@ std::uint8_t byte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-// Paints every pixel from its position in -1..1 (x right, y up).
+// A picture whose every pixel `f` paints from its position in -1..1 (x right, y up), the first
+// time it is drawn (a headless ride paints none).
 std::shared_ptr<eng::Texture> paint(const char* name,
-                                    const std::function<glm::vec4(float x, float y)>& f) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize) * kSize * 4);
-    for (int j = 0; j < kSize; ++j) {
-        for (int i = 0; i < kSize; ++i) {
-            const float x = (static_cast<float>(i) + 0.5f) / kSize * 2.0f - 1.0f;
-            const float y = (static_cast<float>(j) + 0.5f) / kSize * 2.0f - 1.0f;
-            const glm::vec4 c = f(x, y);
-            const std::size_t k = (static_cast<std::size_t>(j) * kSize + i) * 4;
-            rgba[k] = byte(c.r);
-            rgba[k + 1] = byte(c.g);
-            rgba[k + 2] = byte(c.b);
-            rgba[k + 3] = byte(c.a);
+                                    std::function<glm::vec4(float x, float y)> f) {
+    auto texture = eng::Texture::deferred(kSize, kSize, name, [f = std::move(f)] {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kSize) * kSize * 4);
+        for (int j = 0; j < kSize; ++j) {
+            for (int i = 0; i < kSize; ++i) {
+                const float x = (static_cast<float>(i) + 0.5f) / kSize * 2.0f - 1.0f;
+                const float y = (static_cast<float>(j) + 0.5f) / kSize * 2.0f - 1.0f;
+                const glm::vec4 c = f(x, y);
+                const std::size_t k = (static_cast<std::size_t>(j) * kSize + i) * 4;
+                rgba[k] = byte(c.r);
+                rgba[k + 1] = byte(c.g);
+                rgba[k + 2] = byte(c.b);
+                rgba[k + 3] = byte(c.a);
+            }
         }
-    }
-    auto texture = std::make_shared<eng::Texture>(kSize, kSize, std::move(rgba), name);
+        return rgba;
+    });
     texture->wrap = eng::WrapMode::Clamp;
     return texture;
 }
