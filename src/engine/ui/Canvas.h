@@ -76,6 +76,17 @@ class Canvas : public Component {
             if (!g->isDestroyed() && g->enabled()) f(*g);
         }
     }
+    // The last of those graphics in draw order (the topmost) for which `f` is true, or null:
+    // the graphics are tried from the top down and the first found ends the search.
+    template <class F>
+    Graphic* topmostGraphicKept(F&& f) const {
+        const auto& kept = keptGraphics();
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+            Graphic* g = *it;
+            if (!g->isDestroyed() && g->enabled() && f(*g)) return g;
+        }
+        return nullptr;
+    }
     // Appends the canvas's triangles to `list` in draw space.
     void buildDrawList(DrawList2D& list) const;
 

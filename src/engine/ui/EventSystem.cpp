@@ -26,27 +26,39 @@ std::vector<EventSystem*>& registry() {
 void pointerOrder(const FrameHost& host, std::vector<Canvas*>& canvases) {
     Canvas::allCanvases(&host, canvases);
     if (canvases.size() < 2) return;
-    auto rank = [](const Canvas* c) {
+    // Each canvas's place in the order, worked out once rather than at every comparison.
+    struct Key {
+        Canvas* canvas;
+        int rank;
+        int sortingOrder;
+        float distance;
+    };
+    thread_local std::vector<Key> keys;
+    keys.clear();
+    for (Canvas* c : canvases) {
+        Key k{c, 0, c->sortingOrder, 0.0f};
         switch (c->renderMode) {
             case CanvasRenderMode::ScreenSpaceOverlay:
-                return 2;
+                k.rank = 2;
+                break;
             case CanvasRenderMode::ScreenSpaceCamera:
-                return 1;
+                k.rank = 1;
+                break;
             case CanvasRenderMode::WorldSpace:
-                return 0;
+                if (Camera* cam = c->eventCamera())
+                    k.distance =
+                        glm::length(c->transform().position() - cam->transform().position());
+                break;
         }
-        return 0;
-    };
-    auto distance = [](const Canvas* c) {
-        Camera* cam = c->eventCamera();
-        if (!cam || c->renderMode != CanvasRenderMode::WorldSpace) return 0.0f;
-        return glm::length(c->transform().position() - cam->transform().position());
-    };
-    std::stable_sort(canvases.begin(), canvases.end(), [&](const Canvas* a, const Canvas* b) {
-        if (rank(a) != rank(b)) return rank(a) > rank(b);
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
-        return distance(a) < distance(b);
+        keys.push_back(k);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.rank != b.rank) return a.rank > b.rank;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+        return a.distance < b.distance;
     });
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        canvases[i] = keys[i].canvas;
 }
 
 // A raycast target that catches a canvas point.
@@ -110,11 +122,9 @@ Graphic* EventSystem::topmostAt(glm::vec2 screen) const {
     for (Canvas* c : canvases_) {
         glm::vec2 cp;
         if (!c->screenToCanvasPoint(screen, cp)) continue;
-        Graphic* top = nullptr;
-        c->forEachGraphicKept([&](Graphic& g) {
-            if (catches(g, cp)) top = &g;
-        });
-        if (top) return top;
+        // Drawn last is on top: the search runs from the top down.
+        if (Graphic* top = c->topmostGraphicKept([&](const Graphic& g) { return catches(g, cp); }))
+            return top;
     }
     return nullptr;
 }
