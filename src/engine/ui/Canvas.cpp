@@ -55,16 +55,24 @@ void Canvas::allCanvases(const FrameHost* host, std::vector<Canvas*>& out) {
     for (auto* c : registry()) {
         if (!c->isActiveAndEnabled()) continue;
         if (host && &c->host() != host) continue;
-        bool nested = false;
-        for (const GameObject* p = c->gameObject().parent(); p; p = p->parent()) {
-            if (p->getComponent<Canvas>()) nested = true;
-        }
-        if (!nested) out.push_back(c);
+        if (!c->nestedInCanvas()) out.push_back(c);
     }
     if (out.size() < 2) return;
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
+}
+
+bool Canvas::nestedInCanvas() const {
+    // Whether an ancestor carries a canvas changes only with the host's hierarchy.
+    const std::uint64_t version = host().hierarchyVersion();
+    if (nestedVersion_ != version) {
+        nested_ = false;
+        for (const GameObject* p = gameObject().parent(); p && !nested_; p = p->parent())
+            nested_ = p->getComponent<Canvas>() != nullptr;
+        nestedVersion_ = version;
+    }
+    return nested_;
 }
 
 Camera* Canvas::eventCamera() const {

@@ -100,6 +100,11 @@ class Canvas : public Component {
     // or not: the flag is read at each visit), rebuilt when the host's hierarchy changed.
     const std::vector<Graphic*>& keptGraphics() const;
     void keepGraphicsBelow(const GameObject& o) const;
+    // True when an ancestor carries a canvas (this one is then part of that one), kept while
+    // the host's hierarchy stays.
+    bool nestedInCanvas() const;
+    mutable std::uint64_t nestedVersion_ = 0;  // 0: not worked out yet
+    mutable bool nested_ = false;
     mutable std::vector<Graphic*> kept_;
     mutable std::uint64_t keptVersion_ = 0;
     mutable bool keptValid_ = false;
