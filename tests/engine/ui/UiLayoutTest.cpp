@@ -116,5 +116,30 @@ TEST_F(UiLayout, WorldCanvasMapsUnitsThroughItsTransform) {
     EXPECT_NEAR(cp.y, 0, 1e-3);
 }
 
+// A canvas inside another is part of it, not a root of its own, and stops or starts being one
+// as it or an object above it moves, or a canvas above it comes or goes.
+TEST_F(UiLayout, RootCanvasesFollowMovesInTheHierarchy) {
+    auto& holder = host_.createObject("Holder");
+    host_.createObject("Inner", &holder).addComponent<Canvas>();
+    auto roots = [&] {
+        std::vector<std::string> names;
+        for (const Canvas* c : Canvas::allCanvases(&host_))
+            names.push_back(c->gameObject().name());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(roots(), (Names{"Canvas", "Inner"}));
+    holder.setParent(&canvas_->gameObject(), false);
+    EXPECT_EQ(roots(), (Names{"Canvas"})) << "its holder moved into a canvas";
+    holder.setParent(nullptr, false);
+    EXPECT_EQ(roots(), (Names{"Canvas", "Inner"}));
+    auto& outer = holder.addComponent<Canvas>();
+    EXPECT_EQ(roots(), (Names{"Canvas", "Holder"})) << "a canvas came above it";
+    host_.destroy(outer);
+    host_.runFrame(1.0 / 60);
+    EXPECT_EQ(roots(), (Names{"Canvas", "Inner"})) << "the canvas above it went";
+}
+
 }  // namespace
 }  // namespace eng::test
