@@ -57,10 +57,15 @@ void Canvas::allCanvases(const FrameHost* host, std::vector<Canvas*>& out) {
         if (host && &c->host() != host) continue;
         if (!c->nestedInCanvas()) out.push_back(c);
     }
-    if (out.size() < 2) return;
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // A stable insertion sort: a handful of canvases, asked for every frame, and no buffer to
+    // allocate as std::stable_sort does; equal orders keep the order they joined in.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        std::size_t j = i;
+        for (; j > 0 && c->sortingOrder < out[j - 1]->sortingOrder; --j)
+            out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 bool Canvas::nestedInCanvas() const {

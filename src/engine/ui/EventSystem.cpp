@@ -52,11 +52,20 @@ void pointerOrder(const FrameHost& host, std::vector<Canvas*>& canvases) {
         }
         keys.push_back(k);
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    auto before = [](const Key& a, const Key& b) {
         if (a.rank != b.rank) return a.rank > b.rank;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
         return a.distance < b.distance;
-    });
+    };
+    // A stable insertion sort (a handful of canvases; std::stable_sort would allocate a buffer
+    // every frame): canvases that tie keep the order they came in.
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        const Key k = keys[i];
+        std::size_t j = i;
+        for (; j > 0 && before(k, keys[j - 1]); --j)
+            keys[j] = keys[j - 1];
+        keys[j] = k;
+    }
     for (std::size_t i = 0; i < keys.size(); ++i)
         canvases[i] = keys[i].canvas;
 }
