@@ -114,6 +114,8 @@ std::shared_ptr<eng::Texture> painted(std::string name, std::function<void(Canva
 }
 
 // The garage's still model of bike `index`, drawn three-quarter from the front and the side.
+// Painted where it is first read, the GL upload on the main thread: its scratch host is the
+// current host while it paints, so no worker thread may read it first.
 std::shared_ptr<eng::Texture> bikeModel(int index) {
     static std::array<std::shared_ptr<eng::Texture>, CoreBikes::kCount> memo;
     auto& kept = memo[static_cast<std::size_t>(index)];
