@@ -190,12 +190,22 @@ void Autopilot::see(eng::FrameHost& host) {
     s.director = nullptr;
     s.cars.clear();
     s.tagged.clear();
-    s.named.clear();
+    // The buttons asked for under the former version are looked for again in the walk below
+    // (most are asked for every frame); others are searched for when asked.
+    std::erase_if(s.named, [](const Sightings::Named& n) { return !n.asked; });
+    for (auto& n : s.named) {
+        n.object = nullptr;
+        n.asked = false;
+    }
     // One walk over the active objects gives what findObjectOfType (the first enabled bike and
-    // director), findObjectsOfType (every vehicle) and a search by tag would, in scene order.
+    // director), findObjectsOfType (every vehicle), find (the first active object of a name)
+    // and a search by tag would, in scene order.
     for (const auto& shared : host.objects()) {
         const eng::GameObject& o = *shared;
         if (o.isDestroyed() || !o.activeInHierarchy()) continue;
+        for (auto& n : s.named) {
+            if (!n.object && !n.path && o.name() == n.name) n.object = shared.get();
+        }
         for (const auto& c : o.components()) {
             if (c->isDestroyed()) continue;
             if (!s.bike && c->enabled()) s.bike = eng::componentCast<playerBIKEControl>(c.get());
@@ -228,14 +238,20 @@ void Autopilot::see(eng::FrameHost& host) {
         }
         s.tagged.push_back({&o, t});
     }
+    for (auto& n : s.named) {
+        if (n.path) n.object = host.find(n.name);
+    }
 }
 
 eng::GameObject* Autopilot::named(eng::FrameHost& host, std::string_view name) {
     see(host);
-    for (const auto& n : seen_.named)
-        if (n.name == name) return n.object;
+    for (auto& n : seen_.named) {
+        if (n.name != name) continue;
+        n.asked = true;
+        return n.object;
+    }
     eng::GameObject* o = host.find(name);
-    seen_.named.push_back({name, o});
+    seen_.named.push_back({name, o, name.find('/') != std::string_view::npos, true});
     return o;
 }
 

@@ -129,8 +129,12 @@ class Autopilot {
         struct Named {
             std::string_view name;
             eng::GameObject* object = nullptr;
+            bool path = false;   // a path ("Parent/Child"), searched by host.find
+            bool asked = false;  // asked for since the version last moved
         };
-        std::vector<Named> named;  // buttons asked for by name since the version moved
+        // Buttons asked for by name, found again in the walk when the version moves (those
+        // asked under the former version only).
+        std::vector<Named> named;
     };
     // Brings the sightings up to date with the scene.
     void see(eng::FrameHost& host);
