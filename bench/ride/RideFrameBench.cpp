@@ -11,8 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -44,6 +46,15 @@ BENCHMARK(BM_RideSceneBuild)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The measured frame, out of line so that callgrind can count it on its own:
+//   RIDE_FRAMES=600 valgrind --tool=callgrind --collect-atstart=no
+//       --toggle-collect='*measuredFrame*' ride_bench --benchmark_filter=RideFrameFixed
+// counts the instructions of 600 frames after the five minutes (RIDE_FRAMES adds the cases
+// BM_RideFrameFixed/density:N, which run exactly that many frames once).
+[[gnu::noinline]] void measuredFrame(HeadlessRide& ride) {
+    ride.frame();
+}
+
 void BM_RideFrame(benchmark::State& state) {
     HeadlessRide ride(static_cast<int>(state.range(0)));
     if (!ride.ok) {
@@ -52,7 +63,7 @@ void BM_RideFrame(benchmark::State& state) {
     }
     ride.run(5 * 60);  // five minutes of game time first
     for (auto _ : state)
-        ride.frame();
+        measuredFrame(ride);
     state.counters["objects"] = ride.liveObjects();
     state.counters["bodies"] = static_cast<double>(ride.physics.bodyCount());
     state.counters["colliders"] = static_cast<double>(ride.physics.colliderCount());
@@ -107,6 +118,27 @@ BENCHMARK(BM_RideSimulationSpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const char* frames = std::getenv("RIDE_FRAMES")) {
+        const long n = std::strtol(frames, nullptr, 10);
+        if (n > 0) {
+            for (int density : {1, 4}) {
+                benchmark::RegisterBenchmark(
+                    ("BM_RideFrameFixed/density:" + std::to_string(density)).c_str(),
+                    [density](benchmark::State& state) {
+                        HeadlessRide ride(density);
+                        if (!ride.ok) {
+                            state.SkipWithError("the ride scene did not load");
+                            return;
+                        }
+                        ride.run(5 * 60);
+                        for (auto _ : state)
+                            measuredFrame(ride);
+                    })
+                    ->Iterations(n)
+                    ->Unit(benchmark::kMicrosecond);
+            }
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
