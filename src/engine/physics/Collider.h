@@ -26,7 +26,8 @@ class Collider : public Component {
     // Turns the collider into a trigger or back into a solid; takes effect at once.
     void setTrigger(bool on);
     // A trigger only rays look for (a button hung in the world): it takes part in no trigger
-    // pair, so it reports no overlaps and the overlap pass never places it.
+    // pair, so it reports no overlaps and the overlap pass never places it. The step leaves it
+    // be; a ray that looks for triggers finds it where its transform is when the ray is cast.
     bool isRayOnly() const { return rayOnly_; }
     void setRayOnly(bool on) { rayOnly_ = on; }
 

@@ -283,6 +283,12 @@ struct PhysicsWorld::Impl {
     // Gives a body the velocity its last noted move stands for (see BodyRec::velocityPending).
     void settleVelocity(detail::BodyRec& b);
     void preStep(double dt);
+    // A trigger only rays look for: synced when a ray is cast rather than at every step.
+    static bool rayOnly(const detail::ColliderRec& r) {
+        return r.owner->isTrigger() && r.owner->isRayOnly();
+    }
+    // Brings the triggers only rays look for to their transforms (before a ray is cast).
+    void syncRayOnly();
     void sweepFastBodies();
     void writeBack();
 

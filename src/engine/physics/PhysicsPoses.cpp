@@ -248,9 +248,22 @@ void PhysicsWorld::Impl::preStep(double dt) {
     }
     for (auto& rp : colliders) {
         detail::ColliderRec& r = *rp;
-        if (!r.object || r.owner->transform().version() == r.syncedVersion) continue;
+        // A trigger only rays look for meets nothing in the step: it is brought to its
+        // transform when a ray is cast (syncRayOnly).
+        if (!r.object || rayOnly(r) || r.owner->transform().version() == r.syncedVersion) {
+            continue;
+        }
         syncCollider(r, false);
         refreshAabb(*r.object);
+    }
+}
+
+void PhysicsWorld::Impl::syncRayOnly() {
+    for (auto& rp : colliders) {
+        detail::ColliderRec& r = *rp;
+        if (!r.placed || !r.object || !rayOnly(r)) continue;
+        if (r.owner->transform().version() == r.syncedVersion) continue;
+        syncCollider(r, false);  // outside Bullet's world: no bounds to refresh
     }
 }
 
@@ -360,7 +373,7 @@ void PhysicsWorld::Impl::writeBack() {
     // Triggers riding on dynamic bodies follow them now, before overlaps are tested.
     for (auto& rp : colliders) {
         detail::ColliderRec& r = *rp;
-        if (!r.object || !r.body || !r.body->dynamic()) continue;
+        if (!r.object || !r.body || !r.body->dynamic() || rayOnly(r)) continue;
         if (r.owner->transform().version() == r.syncedVersion) continue;
         syncCollider(r, true);
         refreshAabb(*r.object);

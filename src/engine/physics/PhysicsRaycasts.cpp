@@ -102,6 +102,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     const glm::vec3 dir = glm::normalize(direction);
     const float len = std::min(maxDistance, kMaxRayLength);
     RayCallback cb(*impl_, origin, dir, len, hitTriggers, nullptr);
+    if (hitTriggers) impl_->syncRayOnly();
     impl_->world.rayTest(toBt(origin), toBt(origin + dir * len), cb);
     if (hitTriggers) impl_->rayTestTriggers(toBt(origin), toBt(origin + dir * len), cb);
     return cb.nearest;
@@ -115,6 +116,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin,
     const glm::vec3 dir = glm::normalize(direction);
     const float len = std::min(maxDistance, kMaxRayLength);
     RayCallback cb(*impl_, origin, dir, len, hitTriggers, &hits);
+    if (hitTriggers) impl_->syncRayOnly();
     impl_->world.rayTest(toBt(origin), toBt(origin + dir * len), cb);
     if (hitTriggers) impl_->rayTestTriggers(toBt(origin), toBt(origin + dir * len), cb);
     std::sort(hits.begin(), hits.end(),

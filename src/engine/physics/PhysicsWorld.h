@@ -59,7 +59,8 @@ class PhysicsWorld : public FrameSystem {
     void setGravity(const glm::vec3& g);
 
     // The nearest collider along the ray within maxDistance; triggers count unless told not to.
-    // Sees the poses of the last step (and of setPosition calls since); see syncTransforms.
+    // Sees the poses of the last step (and of setPosition calls since; see syncTransforms),
+    // and ray-only triggers where they are now (see Collider::isRayOnly).
     // Rays reach at most 10 000 units; a zero or non-finite direction is logged and misses.
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
                                       float maxDistance = std::numeric_limits<float>::infinity(),

@@ -136,6 +136,30 @@ TEST_F(Triggers, ARayOnlyTriggerMeetsNothingButRaysFindIt) {
                                      "5 button<-zone", "5 car<-button", "5 button<-car"));
 }
 
+// The step leaves a button be; a ray looking for triggers finds it where it is when the ray is
+// cast, even when it moved since the last step and nobody synced.
+TEST_F(Triggers, ARayFindsARayOnlyTriggerWhereItIsNow) {
+    auto& button = box("button", {0, 0, 10}, {1, 1, 0.05f}, true);
+    button.getComponent<BoxCollider>()->setRayOnly(true);
+    steps(2);
+    auto names = [&](glm::vec3 from, bool triggers) {
+        std::vector<std::string> hit;
+        for (const auto& h : world.raycastAll(from, {0, 0, 1}, 100, triggers))
+            hit.push_back(h.gameObject->name());
+        return hit;
+    };
+    EXPECT_THAT(names({0, 0, 5}, true), ElementsAre("button"));
+    button.transform().setPosition({20, 0, 10});
+    EXPECT_THAT(names({0, 0, 5}, true), IsEmpty()) << "no longer where it was";
+    EXPECT_THAT(names({20, 0, 5}, true), ElementsAre("button"));
+    steps(1);
+    button.transform().setPosition({0, 0, 10});
+    steps(1);
+    EXPECT_THAT(names({0, 0, 5}, false), IsEmpty()) << "rays that skip triggers skip it";
+    ASSERT_NE(world.raycast({0, 0, 5}, {0, 0, 1}, 100), std::nullopt);
+    EXPECT_EQ(world.raycast({0, 0, 5}, {0, 0, 1}, 100)->gameObject, &button);
+}
+
 TEST_F(Triggers, CollidersOfOneBodyOrOneBodilessObjectNeverMeet) {
     auto& car = box("car", {0, 0, 0}, {2, 1.5f, 4});
     body(car, true);
