@@ -2,9 +2,11 @@
 // (`--offscreen`, SDL's offscreen driver). The game is started with a script on standard input
 // that runs one frame and reads the frame counter back; the answer arrives once that frame has
 // been drawn. Runs the boot scene (a player's start) and the ride scene directly, several times
-// each, and prints the median and the slowest.
+// each, and prints the median and the slowest. With --baseline, another build of the game runs
+// turn about with it (one run of each in turn, so both see the same load on a shared machine),
+// and both are printed.
 //
-//   startup_bench [--runs N] [--binary PATH]
+//   startup_bench [--runs N] [--binary PATH] [--baseline PATH]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -83,12 +85,22 @@ double timeToFirstFrame(const std::string& binary, const std::string& dataDir,
 
 }  // namespace
 
+// The median and the slowest of a set of times.
+void report(const char* scene, const char* build, std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    std::printf("start to first drawn frame (%s%s): median %.0f ms, slowest %.0f ms, %d runs\n",
+                scene, build, times[times.size() / 2], times.back(),
+                static_cast<int>(times.size()));
+}
+
 int main(int argc, char** argv) {
     int runs = 5;
     std::string binary = HW_GAME_BINARY;
+    std::string baseline;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--binary") == 0) binary = argv[i + 1];
+        if (std::strcmp(argv[i], "--baseline") == 0) baseline = argv[i + 1];
     }
     // The machines we run on have no display and no sound card.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -101,23 +113,29 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path dir = pattern;
+    const fs::path baseDir = dir / "baseline";
+    fs::create_directories(baseDir);
     int status = 0;
     for (const std::string scene : {"", "highWayGameplay"}) {
-        std::vector<double> times;
-        for (int i = 0; i < runs; ++i) {
-            const double ms = timeToFirstFrame(binary, dir.string(), scene);
-            if (ms < 0) {
-                std::fprintf(stderr, "startup_bench: '%s' gave no first frame\n", binary.c_str());
-                status = 2;
-                break;
+        std::vector<double> times, baseTimes;
+        for (int i = 0; i < runs && status == 0; ++i) {
+            for (const bool base : {false, true}) {
+                if (base && baseline.empty()) continue;
+                const std::string& game = base ? baseline : binary;
+                // Each build keeps its own data folder: the first run of each is a first launch.
+                const double ms = timeToFirstFrame(game, (base ? baseDir : dir).string(), scene);
+                if (ms < 0) {
+                    std::fprintf(stderr, "startup_bench: '%s' gave no first frame\n", game.c_str());
+                    status = 2;
+                    break;
+                }
+                (base ? baseTimes : times).push_back(ms);
             }
-            times.push_back(ms);
         }
-        if (times.empty()) continue;
-        std::sort(times.begin(), times.end());
-        std::printf("start to first drawn frame (%s): median %.0f ms, slowest %.0f ms, %d runs\n",
-                    scene.empty() ? "boot scene" : scene.c_str(), times[times.size() / 2],
-                    times.back(), static_cast<int>(times.size()));
+        if (status != 0) continue;
+        const char* name = scene.empty() ? "boot scene" : scene.c_str();
+        report(name, baseline.empty() ? "" : ", this build", times);
+        if (!baseline.empty()) report(name, ", baseline", baseTimes);
     }
     std::error_code ec;
     fs::remove_all(dir, ec);

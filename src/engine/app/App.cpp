@@ -94,7 +94,6 @@ App* App::current() {
 }
 
 int App::run(const GameSetup& setup) {
-    if (!options_.headless) driverPreload_ = preloadGraphicsDriver();
     if (int status = start(setup); status != 0) return status;
     if (!options_.headless) {
         if (int status = openWindow(); status != 0) return status;
@@ -216,6 +215,21 @@ int App::start(const GameSetup& setup) {
     if (replay_) seed = replay_->header.seed;
     seed_ = seed;
 
+    AudioMode mode = AudioMode::silent();
+    if (options_.audio.rfind("wave:", 0) == 0) {
+        mode = AudioMode::wave(options_.audio.substr(5));
+    } else if (options_.audio == "device" || (options_.audio.empty() && !options_.headless)) {
+        mode = AudioMode::device();
+    } else if (!options_.audio.empty() && options_.audio != "silent") {
+        std::cerr << "unknown --audio '" << options_.audio << "' (device, silent or wave:FILE)\n";
+        return 2;
+    }
+    audio_ = AudioEngine::create(mode);
+    // The GL driver loads on a worker from here on. Only now: while that worker maps the
+    // driver's libraries, any thread started elsewhere waits for the loader's lock, and the
+    // sound device starts its mixer thread as it opens (that wait took longer than the open).
+    if (!options_.headless) driverPreload_ = preloadGraphicsDriver(options_.offscreen);
+
     std::filesystem::path dir =
         options_.dataDir.empty() ? playerDataFolder() : std::filesystem::path(options_.dataDir);
     if (replay_) {
@@ -245,17 +259,6 @@ int App::start(const GameSetup& setup) {
                    !options_.headless);
         return 1;
     }
-
-    AudioMode mode = AudioMode::silent();
-    if (options_.audio.rfind("wave:", 0) == 0) {
-        mode = AudioMode::wave(options_.audio.substr(5));
-    } else if (options_.audio == "device" || (options_.audio.empty() && !options_.headless)) {
-        mode = AudioMode::device();
-    } else if (!options_.audio.empty() && options_.audio != "silent") {
-        std::cerr << "unknown --audio '" << options_.audio << "' (device, silent or wave:FILE)\n";
-        return 2;
-    }
-    audio_ = AudioEngine::create(mode);
 
     input_ = std::make_unique<ControlInput>();
     host_ = std::make_unique<FrameHost>(seed);

@@ -5,20 +5,56 @@
 #if !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
 #include <epoxy/egl.h>
+
+#include <cstdlib>
 #endif
 
 namespace eng {
 
-BackgroundWork preloadGraphicsDriver() {
+#if !defined(__EMSCRIPTEN__)
+namespace {
+
+// SDL's offscreen video draws on an EGL device display: the one SDL_HINT_EGL_DEVICE names, or
+// else the first device that initialises. Bringing up that same display here leaves the window
+// nothing to initialise (EGL hands back a display already up), not only the libraries loaded.
+bool initialiseOffscreenDisplay(void* egl) {
+    auto getProc = reinterpret_cast<PFNEGLGETPROCADDRESSPROC>(dlsym(egl, "eglGetProcAddress"));
+    auto initialize = reinterpret_cast<PFNEGLINITIALIZEPROC>(dlsym(egl, "eglInitialize"));
+    if (!getProc || !initialize) return false;
+    auto queryDevices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(getProc("eglQueryDevicesEXT"));
+    auto getDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(getProc("eglGetPlatformDisplayEXT"));
+    if (!queryDevices || !getDisplay) return false;
+    EGLDeviceEXT devices[16];
+    EGLint count = 0;
+    if (!queryDevices(16, devices, &count) || count <= 0) return false;
+    int first = 0, last = count - 1;
+    if (const char* hint = std::getenv("SDL_HINT_EGL_DEVICE")) {
+        first = last = std::atoi(hint);
+        if (first < 0 || first >= count) return false;
+    }
+    for (int i = first; i <= last; ++i) {
+        EGLDisplay display = getDisplay(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr);
+        if (display != EGL_NO_DISPLAY && initialize(display, nullptr, nullptr)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+#endif
+
+BackgroundWork preloadGraphicsDriver(bool offscreen) {
     if (!platform::workerThreads()) return {};
 #if defined(__EMSCRIPTEN__)
+    (void)offscreen;
     return {};
 #else
-    return BackgroundWork([](const std::atomic<bool>&) {
+    return BackgroundWork([offscreen](const std::atomic<bool>&) {
         // Straight from the EGL library, not through epoxy: its choice of GLX or EGL for the
         // window's own calls stays untouched.
         void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
         if (!egl) return;
+        if (offscreen && initialiseOffscreenDisplay(egl)) return;
         auto getDisplay =
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYPROC>(dlsym(egl, "eglGetPlatformDisplay"));
         auto initialize = reinterpret_cast<PFNEGLINITIALIZEPROC>(dlsym(egl, "eglInitialize"));

@@ -7,10 +7,12 @@
 
 namespace eng {
 
-// Starts a worker that loads the system's GL driver by bringing up an EGL display of its own
-// (never used for drawing, left up so the driver stays loaded). Anything that fails there is
-// skipped quietly: the window then loads the driver itself, as it would without this. Nothing
-// starts where the platform has no worker threads (the browser, whose GL is the page's).
-BackgroundWork preloadGraphicsDriver();
+// Starts a worker that loads the system's GL driver by bringing up an EGL display (left up so
+// the driver stays loaded). For an offscreen window it is the device display SDL's offscreen
+// video will draw on, so the window finds it ready; otherwise a surfaceless one of its own,
+// never drawn on. Anything that fails there is skipped quietly: the window then loads the
+// driver itself, as it would without this. Nothing starts where the platform has no worker
+// threads (the browser, whose GL is the page's).
+BackgroundWork preloadGraphicsDriver(bool offscreen);
 
 }  // namespace eng
