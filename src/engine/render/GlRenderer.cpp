@@ -672,12 +672,13 @@ bool GlRenderer::init() {
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 d.es ? "GLSL ES 3.00" : "GLSL 3.30");
     d.header = header;
-    // The fullest variant proves the mesh shader builds here; the others follow on demand.
-    const bool meshOk = d.program(2 | (1 << 2) | 16 | 32) != nullptr;
+    // Mesh programs are compiled when a material first needs one (program()): a screen of
+    // panels and text, like the boot screen, never waits for the largest shader (some 8 ms on
+    // the software rasteriser). One that does not build is logged, and its draws skipped.
     d.skyProgram = link(header, kSkyVs, kSkyFs, "sky");
     d.uiProgram = link(header, kUiVs, kUiFs, "ui");
     d.uiPlainProgram = link(header, kUiVs, kUiPlainFs, "ui-plain");
-    if (!meshOk || !d.skyProgram || !d.uiProgram || !d.uiPlainProgram) return ready_ = false;
+    if (!d.skyProgram || !d.uiProgram || !d.uiPlainProgram) return ready_ = false;
     d.skyU.bind(d.skyProgram);
     d.uiU.bind(d.uiProgram);
     d.uiPlainU.bind(d.uiPlainProgram);
