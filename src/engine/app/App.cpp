@@ -13,6 +13,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/core/ApplicationFocus.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/render/Screen.h"
 #include "engine/services/DialogConsentService.h"
 #include "engine/services/HouseAdNetwork.h"
@@ -146,6 +147,15 @@ int App::openWindow() {
                        true);
             return 2;
         }
+    }
+    // The first frame's text is laid out now, while the GL driver may still be loading on its
+    // worker: the glyph atlases that layout bakes were the longest step of the first frame.
+    // (The atlases are the same ones, only made sooner; a size the window's own scale turns
+    // out not to need is merely kept.)
+    DrawList2D scratch;
+    for (Canvas* canvas : Canvas::allCanvases(host_.get())) {
+        scratch.clear();
+        canvas->buildDrawList(scratch);
     }
     window_ = std::make_unique<GameWindow>(*host_, *input_);
     GameWindow::Config config;

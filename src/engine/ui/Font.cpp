@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 namespace eng {
 
@@ -26,7 +25,14 @@ Font::Font(const std::string& path) : impl_(std::make_unique<Impl>()) {
         logger("ui")->error("font {} cannot be read; text will not show", path);
         return;
     }
-    impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read: a character at a time, the two fonts took some 5 ms of the start-up.
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (length > 0) {
+        impl_->data.resize(static_cast<std::size_t>(length));
+        if (!in.read(reinterpret_cast<char*>(impl_->data.data()), length)) impl_->data.clear();
+    }
     if (impl_->data.empty() ||
         !stbtt_InitFont(&impl_->info, impl_->data.data(),
                         stbtt_GetFontOffsetForIndex(impl_->data.data(), 0))) {
