@@ -21,6 +21,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Label.h"
 
 #include "engine/core/Current.h"
 #include "engine/core/Log.h"
@@ -156,6 +157,18 @@ int App::openWindow() {
     for (Canvas* canvas : Canvas::allCanvases(host_.get())) {
         scratch.clear();
         canvas->buildDrawList(scratch);
+    }
+    // While the driver is still loading, the text not on screen yet goes the same way (a
+    // caption the first frame shows, the next panels), a label at a time.
+    for (Label* label : host_->findObjectsOfType<Label>(true)) {
+        if (!driverPreload_.running()) break;
+        for (const GameObject* o = &label->gameObject(); o; o = o->parent()) {
+            if (const Canvas* canvas = o->getComponent<Canvas>()) {
+                scratch.clear();
+                label->populate(scratch, *canvas);
+                break;
+            }
+        }
     }
     window_ = std::make_unique<GameWindow>(*host_, *input_);
     GameWindow::Config config;

@@ -17,8 +17,13 @@ class BackgroundWork {
     using Work = std::function<void(const std::atomic<bool>& stopRequested)>;
 
     BackgroundWork() = default;
-    explicit BackgroundWork(Work work) : stop_(std::make_shared<std::atomic<bool>>(false)) {
-        thread_ = std::thread([stop = stop_, work = std::move(work)] { work(*stop); });
+    explicit BackgroundWork(Work work)
+        : stop_(std::make_shared<std::atomic<bool>>(false)),
+          returned_(std::make_shared<std::atomic<bool>>(false)) {
+        thread_ = std::thread([stop = stop_, returned = returned_, work = std::move(work)] {
+            work(*stop);
+            returned->store(true);
+        });
     }
     ~BackgroundWork() { finish(); }
 
@@ -27,6 +32,7 @@ class BackgroundWork {
         if (this != &other) {
             finish();
             stop_ = std::move(other.stop_);
+            returned_ = std::move(other.returned_);
             thread_ = std::move(other.thread_);
         }
         return *this;
@@ -37,6 +43,10 @@ class BackgroundWork {
     // True while there is started work that has not been joined.
     bool started() const { return thread_.joinable(); }
 
+    // True while started work has not returned yet: the owner may use the time for something
+    // else meanwhile, without waiting.
+    bool running() const { return returned_ && !returned_->load(); }
+
     // Asks the work to stop and waits until it has.
     void finish() {
         if (stop_) stop_->store(true);
@@ -45,6 +55,7 @@ class BackgroundWork {
 
   private:
     std::shared_ptr<std::atomic<bool>> stop_;
+    std::shared_ptr<std::atomic<bool>> returned_;
     std::thread thread_;
 };
 

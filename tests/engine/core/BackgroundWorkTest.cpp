@@ -37,9 +37,29 @@ TEST(BackgroundWork, DroppingOrReplacingTheHandleStopsTheWorkAndWaitsForIt) {
 
     BackgroundWork none;
     EXPECT_FALSE(none.started());
+    EXPECT_FALSE(none.running());
     none.finish();  // nothing to wait for
     BackgroundWork moved = std::move(none);
     EXPECT_FALSE(moved.started());
+}
+
+// running() tells the owner whether the work is still at it, without waiting for it.
+TEST(BackgroundWork, RunningIsTrueUntilTheWorkReturns) {
+    std::atomic<bool> release{false}, entered{false};
+    BackgroundWork w([&](const std::atomic<bool>&) {
+        entered = true;
+        while (!release.load())
+            std::this_thread::yield();
+    });
+    while (!entered.load())
+        std::this_thread::yield();
+    EXPECT_TRUE(w.running());
+    release = true;
+    while (w.running())
+        std::this_thread::yield();
+    EXPECT_TRUE(w.started());  // returned, but not joined yet
+    w.finish();
+    EXPECT_FALSE(w.running());
 }
 
 }  // namespace
