@@ -673,8 +673,8 @@ bool GlRenderer::init() {
                 d.es ? "GLSL ES 3.00" : "GLSL 3.30");
     d.header = header;
     // Mesh programs are compiled when a material first needs one (program()): a screen of
-    // panels and text, like the boot screen, never waits for the largest shader (some 8 ms on
-    // the software rasteriser). One that does not build is logged, and its draws skipped.
+    // panels and text, like the boot screen, never waits for the largest shader. One that does
+    // not build is logged, and its draws skipped.
     d.skyProgram = link(header, kSkyVs, kSkyFs, "sky");
     d.uiProgram = link(header, kUiVs, kUiFs, "ui");
     d.uiPlainProgram = link(header, kUiVs, kUiPlainFs, "ui-plain");
