@@ -153,10 +153,14 @@ int App::openWindow() {
     // worker: the glyph atlases that layout bakes were the longest step of the first frame.
     // (The atlases are the same ones, only made sooner; a size the window's own scale turns
     // out not to need is merely kept.)
+    // The pictures it shows that are painted when first drawn are painted now too, for the same
+    // reason; a headless run, which opens no window, still paints none.
     DrawList2D scratch;
     for (Canvas* canvas : Canvas::allCanvases(host_.get())) {
         scratch.clear();
         canvas->buildDrawList(scratch);
+        for (const DrawBatch2D& batch : scratch.batches())
+            if (batch.texture) (void)batch.texture->pixels();
     }
     // While the driver is still loading, the text not on screen yet goes the same way (a
     // caption the first frame shows, the next panels), a label at a time.
