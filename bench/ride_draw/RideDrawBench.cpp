@@ -6,10 +6,12 @@
 // is cancelled and the tank kept full, so no run ends during the measurement. The time per
 // frame covers the whole frame (as the player's frame rate does), counted once the picture is
 // finished; it is measured both with a wait after each frame and overlapped as the game runs
-// them (see rideDrawnFrames). `--screenshot=FILE` also writes one measured frame as PNG for a look
-// by eye; with `--lineup=bikes|traffic|pickups` it writes instead the scene's own bikes, vehicles
-// or pickups (and the explosion) stood in a row on the road, for a look at all of them at once, and
-// with `--lineup=crash|end` a run ended by dynamite: the crash, or the end screen.
+// them (see rideDrawnFrames), at the full render scale and at the lower ones the settings offer
+// (the world drawn into a smaller target and stretched, the HUD at full size). `--screenshot=FILE`
+// also writes one measured frame as PNG for a look by eye (`--render-scale=S` draws it at that
+// render scale); with `--lineup=bikes|traffic|pickups` it writes instead the scene's own bikes,
+// vehicles or pickups (and the explosion) stood in a row on the road, for a look at all of them at
+// once, and with `--lineup=crash|end` a run ended by dynamite: the crash, or the end screen.
 #include "content/Content.h"
 #include "content/ride/hud/HudDriveButtons.h"
 #include "engine/app/GameWindow.h"
@@ -19,6 +21,7 @@
 #include "engine/input/ControlInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/Screen.h"
 #include "engine/render/VisibilitySystem.h"
 #include "engine/scenes/SceneDirector.h"
@@ -154,13 +157,18 @@ DrawnRide& ride() {
 // Two ways to count a frame: `synced` waits for llvmpipe to finish every frame before the next
 // begins (the cost of one frame alone); `overlapped` runs them as the game does, one after the
 // other, each handed over with the buffer swap, with a single wait at the end (what the
-// player's frame rate is).
-void rideDrawnFrames(benchmark::State& state, bool synced) {
+// player's frame rate is). `scale` is the render scale.
+void rideDrawnFrames(benchmark::State& state, bool synced, float scale) {
     DrawnRide& r = ride();
     if (!r.ok) {
         state.SkipWithError("offscreen GL or the ride scene is not available");
         return;
     }
+    eng::RenderScale::choose(scale);
+    // A few frames at this scale first: its target and program are made on first use.
+    for (int i = 0; i < 10; ++i)
+        r.frame();
+    r.window->renderer().finish();
     const double raster0 = rasterCpuSeconds();
     const benchmark::IterationCount last = state.max_iterations;
     benchmark::IterationCount n = 0;
@@ -178,25 +186,26 @@ void rideDrawnFrames(benchmark::State& state, bool synced) {
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["run_ended"] = game::GamePlayController::isGameEnded ? 1 : 0;
+    state.counters["views_width"] = r.window->renderer().viewsWidth();
+    eng::RenderScale::clearChoice();
 }
 
-void BM_RideDrawnFrame(benchmark::State& state) {
-    rideDrawnFrames(state, true);
+// Each way of counting at every scale the settings offer: 1 (the window's resolution), 0.75 and
+// 0.5 (the world drawn smaller and stretched).
+void registerRideDrawn() {
+    for (const bool synced : {true, false}) {
+        for (const float scale : {1.0f, 0.75f, 0.5f}) {
+            std::string name = synced ? "BM_RideDrawnFrame/synced" : "BM_RideDrawnFrame/overlapped";
+            if (scale != 1.0f) name += scale == 0.75f ? "/scale:0.75" : "/scale:0.5";
+            benchmark::RegisterBenchmark(
+                name.c_str(),
+                [synced, scale](benchmark::State& st) { rideDrawnFrames(st, synced, scale); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(360);
+        }
+    }
 }
-BENCHMARK(BM_RideDrawnFrame)
-    ->Name("BM_RideDrawnFrame/synced")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(360);
-
-void BM_RideDrawnFrameOverlapped(benchmark::State& state) {
-    rideDrawnFrames(state, false);
-}
-BENCHMARK(BM_RideDrawnFrameOverlapped)
-    ->Name("BM_RideDrawnFrame/overlapped")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(360);
 
 // A run that ends on a dynamite charge: the crash a moment after the blast, or the end screen.
 bool crashShot(const std::string& kind, const std::string& shot) {
@@ -306,10 +315,13 @@ bool lineup(const std::string& kind, const std::string& shot) {
 
 int main(int argc, char** argv) {
     std::string shot, kind;
+    float shotScale = 1.0f;  // the render scale of the screenshot
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--lineup=", 9) == 0) {
             kind = argv[i] + 9;
+        } else if (std::strncmp(argv[i], "--render-scale=", 15) == 0) {
+            shotScale = std::strtof(argv[i] + 15, nullptr);
         } else if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {
             shot = argv[i] + 13;
         } else {
@@ -317,6 +329,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!kind.empty()) {
+        eng::RenderScale::choose(shotScale);
         const bool saved =
             !shot.empty() &&
             (kind == "crash" || kind == "end" ? crashShot(kind, shot) : lineup(kind, shot));
@@ -324,10 +337,12 @@ int main(int argc, char** argv) {
         return saved ? 0 : 1;
     }
     int n = static_cast<int>(rest.size());
+    registerRideDrawn();
     benchmark::Initialize(&n, rest.data());
     benchmark::RunSpecifiedBenchmarks();
     if (!shot.empty()) {
         DrawnRide& r = ride();
+        eng::RenderScale::choose(shotScale);
         const bool saved = r.ok && r.window->saveScreenshot(shot);
         std::cout << (saved ? "saved " : "could not save ") << shot << "\n";
         if (!saved) return 1;

@@ -14,6 +14,7 @@
 #include "game/boot/flowManager.h"
 #include "game/garage/BIKESelection.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/RenderScaleSetting.h"
 #include "game/menus/levelSelection.h"
 #include "game/progress/TotalCoins.h"
 #include "game/ride/RideClasses.h"
@@ -39,6 +40,8 @@ void setup(eng::SceneDirector& scenes) {
     eng::registerClass<game::flowManager>();
     eng::registerClass<game::MainMenu>();
     eng::registerClass<game::levelSelection>();
+    // The world is drawn at the resolution the player chose last time.
+    game::RenderScaleSetting::applyStored();
     scenes.add("boot", 0, buildBootScene);
     scenes.add("MainMenu", 1, buildMenuScene, {"mainMenu"});
     scenes.add("highWayGameplay", 2, buildRideScene);

@@ -72,6 +72,41 @@ TEST(DesktopHabits, TheSettingsScreenChangesTheStoredChoicesAndShowsWhatIsInEffe
               "active:SettingsScreen=false\nactive:MainMenuScreen=true\n");
 }
 
+// The render scale row: a fresh store leaves the platform's full resolution in effect, a choice
+// is stored and takes effect at once, the next start draws at the stored scale, and the command
+// line's scale holds for its run only.
+TEST(DesktopHabits, TheRenderScaleRowStoresTheChoiceAndTheNextStartDrawsAtIt) {
+    TempDir d;
+    const std::vector<std::string> args{"--scene", "MainMenu", "--data-dir",
+                                        (d.path / "data").string()};
+    auto first = runGame(
+        "frames 5\nclick Settings\nframes 1\nget SettingsPanel.scaleText\nget render.scale\n"
+        "get store:RenderScale\nclick SettingsScale75\nget SettingsPanel.scaleText\n"
+        "get render.scale\nget store:RenderScale\nclick SettingsScale50\nget render.scale\n"
+        "click SettingsScale100\nget SettingsPanel.scaleText\nget store:RenderScale\n"
+        "click SettingsScale75\n",
+        args, d.path);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out,
+              "SettingsPanel.scaleText=100%\nrender.scale=1\nstore:RenderScale=absent\n"
+              "SettingsPanel.scaleText=75%\nrender.scale=0.75\nstore:RenderScale=0.75\n"
+              "render.scale=0.5\nSettingsPanel.scaleText=100%\nstore:RenderScale=1\n");
+    auto next = runGame(
+        "get render.scale\nframes 5\nclick Settings\nframes 1\n"
+        "get SettingsPanel.scaleText\n",
+        args, d.path);
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(next.out, "render.scale=0.75\nSettingsPanel.scaleText=75%\n");
+    auto args2 = args;
+    args2.insert(args2.end(), {"--render-scale", "0.5"});
+    auto once = runGame(
+        "get render.scale\nget store:RenderScale\nset render.scale 0.25\n"
+        "get render.scale\nset render.scale 2\n",
+        args2, d.path);
+    EXPECT_EQ(once.status, 2) << "a scale past 1 is refused";
+    EXPECT_EQ(once.out, "render.scale=0.5\nstore:RenderScale=0.75\nrender.scale=0.25\n");
+}
+
 // A scripted run in a window repeats exactly, like a headless one: without --seed both start
 // from the same seed (a player's own live session is the one that gets a fresh road).
 TEST(DesktopHabits, AScriptedRunInAWindowRepeatsTheHeadlessRun) {

@@ -1,5 +1,6 @@
-// The settings screen: a SETTINGS button on the main menu opens one panel with the three
-// choices the game keeps (sound, steering, headset mode), each row showing what is in effect.
+// The settings screen: a SETTINGS button on the main menu opens one panel with the four
+// choices the game keeps (sound, steering, headset mode, the world's resolution), each row
+// showing what is in effect.
 #include "content/menu/MenuFocus.h"
 #include "content/menu/MenuSceneContext.h"
 #include "content/menu/MenuStyle.h"
@@ -52,23 +53,29 @@ void buildSettingsScreen(MenuSceneContext& ctx) {
     settings.mainMenuScreen = ctx.mainMenu;
 
     label(host, "SettingsTitle", screen, {0.5f, 1.0f}, {800, 90}, {0, -136}, "SETTINGS", 60);
-    auto& card = panel(host, "SettingsCard", screen, {0.5f, 0.5f}, {840, 330}, {0, -20});
+    auto& card = panel(host, "SettingsCard", screen, {0.5f, 0.5f}, {840, 400}, {0, -35});
 
-    settings.soundValue = &row(host, card, "SOUND", 110);
+    settings.soundValue = &row(host, card, "SOUND", 120);
     auto& sound =
-        panelButton(host, "SettingsSound", card, {180, 110}, {300, 62}, "SWITCH", settings);
+        panelButton(host, "SettingsSound", card, {180, 120}, {300, 62}, "SWITCH", settings);
 
-    settings.controlValue = &row(host, card, "STEERING", 20);
-    panelButton(host, "SettingsTilt", card, {100, 20}, {170, 62}, "TILT", settings);
-    panelButton(host, "SettingsButtons", card, {290, 20}, {190, 62}, "BUTTONS", settings);
+    settings.controlValue = &row(host, card, "STEERING", 40);
+    panelButton(host, "SettingsTilt", card, {100, 40}, {170, 62}, "TILT", settings);
+    panelButton(host, "SettingsButtons", card, {290, 40}, {190, 62}, "BUTTONS", settings);
 
-    settings.headsetValue = &row(host, card, "HEADSET", -70);
-    panelButton(host, "SettingsHeadsetOn", card, {100, -70}, {170, 62}, "ON", settings);
-    panelButton(host, "SettingsHeadsetOff", card, {290, -70}, {190, 62}, "OFF", settings);
+    settings.headsetValue = &row(host, card, "HEADSET", -40);
+    panelButton(host, "SettingsHeadsetOn", card, {100, -40}, {170, 62}, "ON", settings);
+    panelButton(host, "SettingsHeadsetOff", card, {290, -40}, {190, 62}, "OFF", settings);
 
-    label(host, "SettingsHint", card, {0.5f, 0.5f}, {800, 40}, {0, -140},
+    // How finely the world is drawn; the HUD and the menus stay sharp whatever is chosen.
+    settings.scaleValue = &row(host, card, "RESOLUTION", -120);
+    panelButton(host, "SettingsScale50", card, {72, -120}, {115, 62}, "50%", settings);
+    panelButton(host, "SettingsScale75", card, {200, -120}, {115, 62}, "75%", settings);
+    panelButton(host, "SettingsScale100", card, {328, -120}, {115, 62}, "100%", settings);
+
+    label(host, "SettingsHint", card, {0.5f, 0.5f}, {800, 40}, {0, -172},
           "Steering and headset mode apply from the next ride.", 22, kWhite, false);
-    panelButton(host, "SettingsBack", screen, {0, -250}, {240, 70}, "BACK", settings, kGo);
+    panelButton(host, "SettingsBack", screen, {0, -285}, {240, 70}, "BACK", settings, kGo);
     focus.first = &sound;
     screen.setActive(false);
 

@@ -14,6 +14,7 @@
 #include "engine/core/ApplicationFocus.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/Screen.h"
 #include "engine/services/DialogConsentService.h"
 #include "engine/services/HouseAdNetwork.h"
@@ -347,6 +348,8 @@ int App::start(const GameSetup& setup) {
         return false;
     });
     if (setup) setup(*this);
+    // The command line's render scale wins over the one the game keeps, for this run only.
+    if (options_.renderScale) RenderScale::choose(static_cast<float>(*options_.renderScale));
 
     if (replay_) {
         // Every command the game knows is in place now: refuse a file carrying any command a

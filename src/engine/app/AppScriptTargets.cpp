@@ -3,6 +3,7 @@
 
 #include "engine/app/App.h"
 #include "engine/app/UiScriptCommands.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/Screen.h"
 
 #include "engine/ui/Label.h"
@@ -21,6 +22,7 @@ void App::addBuiltinTargets() {
         [this](std::string_view t) -> std::optional<std::string> {
             if (t == "scene") return host_->sceneName();
             if (t == "time.scale") return numberText(host_->timeScale());
+            if (t == "render.scale") return numberText(RenderScale::current());
             if (t == "time.scene") return numberText(host_->clock().sceneTime);
             if (t == "frame") return std::to_string(host_->clock().frameCount);
             if (t == "objects") return std::to_string(host_->liveObjectCount());
@@ -30,9 +32,19 @@ void App::addBuiltinTargets() {
             return std::nullopt;
         },
         [this](std::string_view t, std::string_view v) {
-            if (t != "time.scale") return false;
+            if (t != "time.scale" && t != "render.scale") return false;
             auto n = parseNumber(v);
             if (!n) throw ScriptError{"not a number: '" + std::string(v) + "'"};
+            if (t == "render.scale") {
+                // How finely the world is drawn, for this run (the game keeps its own choice).
+                if (!(*n >= RenderScale::kMin && *n <= RenderScale::kMax)) {
+                    throw ScriptError{
+                        "render.scale must be a number from " + numberText(RenderScale::kMin) +
+                        " to " + numberText(RenderScale::kMax) + ", not '" + std::string(v) + "'"};
+                }
+                RenderScale::choose(static_cast<float>(*n));
+                return true;
+            }
             // NaN fails both comparisons, so it is refused with infinities and negatives.
             if (!(*n >= 0 && *n <= Clock::kMaxTimeScale)) {
                 throw ScriptError{"time.scale must be a number from 0 to " +

@@ -5,8 +5,10 @@
 #include "engine/core/FrameHost.h"
 #include "engine/core/Log.h"
 #include "engine/input/ControlInput.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlApi.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
@@ -195,7 +197,12 @@ void GameWindow::refreshSize() {
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) ddpi = 0;
     Screen::setSize(pw, ph);
-    Screen::setDensity(ddpi, w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f);
+    const float pixelsPerPoint = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
+    Screen::setDensity(ddpi, pixelsPerPoint);
+    // A phone's dense canvas in the browser has over four times the pixels of its page and a
+    // GPU (or, in tests, a CPU) that pays for each: there the world is drawn at three quarters,
+    // unless the player chose otherwise. The desktop draws at the window's resolution.
+    RenderScale::setAutomatic(platform::inBrowser() && pixelsPerPoint >= 2.0f ? 0.75f : 1.0f);
     input_.setWindowSize(w, h);
 }
 
@@ -295,8 +302,23 @@ void GameWindow::renderFrame() {
     const bool covered = !cameras.empty() && cameras[0]->viewport == Rect{0, 0, 1, 1} &&
                          (cameras[0]->clearFlags == ClearFlags::Sky ||
                           cameras[0]->clearFlags == ClearFlags::SolidColor);
+    // At a render scale below 1 the views and the canvases standing in the world draw into a
+    // smaller target that is then stretched over the window; every other canvas is drawn after
+    // that, at the window's own resolution.
+    const bool scaled = !cameras.empty() && r.beginScaledViews(RenderScale::current());
     if (!covered) r.clearAll({0, 0, 0, 1});
     DrawList2D list;
+    auto cameraCanvases = [&](Camera* cam) {
+        const Rect px = cam->pixelRect();
+        for (Canvas* c : canvases) {
+            if (c->renderMode == CanvasRenderMode::ScreenSpaceCamera &&
+                c->worldCamera.get() == cam) {
+                list.clear();
+                c->buildDrawList(list);
+                r.drawList(list, glm::ortho(px.x, px.x + px.width, px.y, px.y + px.height), px);
+            }
+        }
+    };
     for (Camera* cam : cameras) {
         r.renderCamera(*cam, &host_);
         const Rect px = cam->pixelRect();
@@ -308,14 +330,14 @@ void GameWindow::renderFrame() {
                 r.drawList(list, cam->viewProjection() * c->worldMatrix(), px, true);
             }
         }
-        for (Canvas* c : canvases) {
-            if (c->renderMode == CanvasRenderMode::ScreenSpaceCamera &&
-                c->worldCamera.get() == cam) {
-                list.clear();
-                c->buildDrawList(list);
-                r.drawList(list, glm::ortho(px.x, px.x + px.width, px.y, px.y + px.height), px);
-            }
-        }
+        if (!scaled) cameraCanvases(cam);
+    }
+    if (scaled) {
+        r.endScaledViews();
+        // Drawn over the stretched picture in the cameras' order (a later camera's view no
+        // longer covers an earlier camera's canvas).
+        for (Camera* cam : cameras)
+            cameraCanvases(cam);
     }
     const glm::mat4 screenMvp = glm::ortho(0.0f, full.width, 0.0f, full.height);
     for (Canvas* c : canvases) {

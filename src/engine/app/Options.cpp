@@ -69,6 +69,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--data-dir", o.dataDir, "Folder of the settings store")->check(kNotEmpty);
     cli.add_option("--frame-dt", o.frameDt, "Headless: real seconds per frame")
         ->check(finiteRange(0.0001, 1.0));
+    cli.add_option("--render-scale", o.renderScale,
+                   "Draw the world at this share of the window's resolution, 0.25 to 1 "
+                   "(for this run; the settings screen keeps one)")
+        ->check(finiteRange(0.25, 1.0));
     cli.add_option("--scene", o.scene, "Scene to start in (name or build index)");
     cli.add_option("--script", o.script, "Script to run ('-' reads standard input)")
         ->check(kScriptFile);

@@ -31,6 +31,7 @@ struct Options {
     std::string replay;           // replay file to play
     std::string logLevel = "warn";
     double demoSeconds = 20;
+    std::optional<double> renderScale;  // the 3D views' share of the window (else the stored)
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;  // --width or --height on the command line (else the last size)

@@ -6,11 +6,13 @@
 #include "engine/render/GlApi.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -251,6 +253,26 @@ void main() {
 }
 )";
 
+// The scaled views stretched over the window: one triangle that covers it, the target sampled
+// with a linear filter.
+const char* kUpscaleVs = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kUpscaleFs = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uTex;
+void main() {
+    fragColor = vec4(texture(uTex, vUv).rgb, 1.0);
+}
+)";
+
 GLuint compile(GLenum type, const char* header, const char* body, const char* name) {
     GLuint s = glCreateShader(type);
     const char* parts[2] = {header, body};
@@ -355,6 +377,12 @@ struct TransparentItem {
 
 constexpr int kMaxPointLights = 4;
 
+// A rect in GL's terms: origin bottom-left, whole pixels.
+struct PixelBox {
+    GLint x, y;
+    GLsizei width, height;
+};
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -393,6 +421,38 @@ struct GlRenderer::Impl {
     std::uint64_t frames = 0;
     std::set<GLenum> reportedErrors;
 
+    // The offscreen target of scaled views, made on first use and remade when its size changes.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
+    bool sceneFailed = false;  // the target could not be made: views draw unscaled
+    GLuint upscaleProgram = 0;
+    bool upscaleFailed = false;
+    // Scale applied to the rects of views and lists while they draw into the target (across,
+    // down): the target's share of each side, so a full-window view fills it exactly.
+    glm::vec2 viewScale{1.0f};
+
+    // A rect of window pixels as it falls in what is drawn now (the scaled target or the
+    // framebuffer); sides no smaller than `minSide`. Scaled edges are rounded on their own, so
+    // views side by side still meet.
+    bool scaled() const { return viewScale != glm::vec2(1.0f); }
+    PixelBox box(const Rect& r, GLsizei minSide) const {
+        if (!scaled()) {
+            return {static_cast<GLint>(r.x), static_cast<GLint>(r.y),
+                    std::max(minSide, static_cast<GLsizei>(r.width + 0.5f)),
+                    std::max(minSide, static_cast<GLsizei>(r.height + 0.5f))};
+        }
+        const glm::vec2 s = viewScale;
+        const auto x0 = static_cast<GLint>(std::lround(r.x * s.x));
+        const auto y0 = static_cast<GLint>(std::lround(r.y * s.y));
+        const auto x1 = static_cast<GLint>(std::lround((r.x + r.width) * s.x));
+        const auto y1 = static_cast<GLint>(std::lround((r.y + r.height) * s.y));
+        return {x0, y0, std::max(minSide, x1 - x0), std::max(minSide, y1 - y0)};
+    }
+    // Makes (or remakes) the scaled target at this size; false (logged once) when the driver
+    // cannot draw into it.
+    bool sceneTarget(int w, int h);
+    void freeSceneTarget();
+
     // Per-draw scratch, kept to avoid allocations.
     std::map<DrawKey, std::vector<glm::mat4>> groups;
     // Distance from the camera to the group's nearest box, and when its first renderer came.
@@ -424,6 +484,8 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &uiVbo);
         glDeleteBuffers(1, &uiIbo);
         glDeleteTextures(1, &whiteTex);
+        freeSceneTarget();
+        if (upscaleProgram) glDeleteProgram(upscaleProgram);
     }
 
     GpuMesh* gpuMesh(const std::shared_ptr<Mesh>& mesh) {
@@ -719,7 +781,10 @@ bool GlRenderer::init() {
 void GlRenderer::beginFrame(int w, int h) {
     fbWidth_ = w;
     fbHeight_ = h;
+    viewsWidth_ = w;
+    viewsHeight_ = h;
     stats_ = {};
+    impl_->viewScale = glm::vec2(1.0f);
     if (!ready_) return;
     if (++impl_->frames % 120 == 0) impl_->purge();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -735,13 +800,103 @@ void GlRenderer::clearAll(glm::vec4 c) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// ---------------------------------------------------------------- scaled views
+
+void GlRenderer::Impl::freeSceneTarget() {
+    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+    if (sceneColor) glDeleteTextures(1, &sceneColor);
+    if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+    sceneFbo = sceneColor = sceneDepth = 0;
+    sceneWidth = sceneHeight = 0;
+}
+
+bool GlRenderer::Impl::sceneTarget(int w, int h) {
+    if (sceneFailed) return false;
+    if (sceneFbo && sceneWidth == w && sceneHeight == h) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        return true;
+    }
+    freeSceneTarget();
+    // RGBA8 colour and 24-bit depth: both can be drawn into on GL 3.3, GLES 3.0 and WebGL 2.
+    glGenTextures(1, &sceneColor);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &sceneDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        log()->error("no offscreen target for scaled views (status 0x{:04x}); drawn unscaled",
+                     static_cast<unsigned>(status));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        freeSceneTarget();
+        sceneFailed = true;
+        return false;
+    }
+    sceneWidth = w;
+    sceneHeight = h;
+    return true;
+}
+
+bool GlRenderer::beginScaledViews(float scale) {
+    if (!ready_) return false;
+    auto& d = *impl_;
+    const float s = RenderScale::clamp(scale);
+    if (s >= RenderScale::kMax || fbWidth_ <= 0 || fbHeight_ <= 0) return false;
+    if (!d.upscaleProgram && !d.upscaleFailed) {
+        d.upscaleProgram = link(d.header, kUpscaleVs, kUpscaleFs, "upscale");
+        d.upscaleFailed = d.upscaleProgram == 0;
+        if (d.upscaleProgram) {
+            glUseProgram(d.upscaleProgram);
+            glUniform1i(glGetUniformLocation(d.upscaleProgram, "uTex"), 0);
+        }
+    }
+    if (d.upscaleFailed) return false;
+    const glm::ivec2 size = RenderScale::targetSize(fbWidth_, fbHeight_, s);
+    if (size == glm::ivec2(fbWidth_, fbHeight_)) return false;  // too small a window to scale
+    if (!d.sceneTarget(size.x, size.y)) return false;
+    d.viewScale = {static_cast<float>(size.x) / static_cast<float>(fbWidth_),
+                   static_cast<float>(size.y) / static_cast<float>(fbHeight_)};
+    viewsWidth_ = size.x;
+    viewsHeight_ = size.y;
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, size.x, size.y);
+    return true;
+}
+
+void GlRenderer::endScaledViews() {
+    auto& d = *impl_;
+    if (!ready_ || !d.scaled()) return;
+    d.viewScale = glm::vec2(1.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, fbWidth_, fbHeight_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(d.upscaleProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.sceneColor);
+    glBindVertexArray(d.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    ++stats_.drawCalls;
+}
+
 // ---------------------------------------------------------------- a camera's pass
 
 void GlRenderer::Impl::clearView(const Camera& camera, const RenderSettings& rs) {
-    const Rect px = camera.pixelRect();
-    const GLint vx = static_cast<GLint>(px.x), vy = static_cast<GLint>(px.y);
-    const GLsizei vw = std::max(1, static_cast<GLsizei>(px.width + 0.5f));
-    const GLsizei vh = std::max(1, static_cast<GLsizei>(px.height + 0.5f));
+    const auto [vx, vy, vw, vh] = box(camera.pixelRect(), 1);
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
@@ -1013,9 +1168,7 @@ void GlRenderer::drawList(const DrawList2D& list, const glm::mat4& mvp, const Re
     if (!ready_ || list.empty()) return;
     auto& d = *impl_;
     glEnable(GL_SCISSOR_TEST);
-    const GLint sx = static_cast<GLint>(scissor.x), sy = static_cast<GLint>(scissor.y);
-    const GLsizei sw = std::max(0, static_cast<GLsizei>(scissor.width + 0.5f));
-    const GLsizei sh = std::max(0, static_cast<GLsizei>(scissor.height + 0.5f));
+    const auto [sx, sy, sw, sh] = d.box(scissor, 0);
     glScissor(sx, sy, sw, sh);
     glViewport(sx, sy, sw, sh);
     if (depthTest) {

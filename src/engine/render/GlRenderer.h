@@ -42,6 +42,17 @@ class GlRenderer {
     void beginFrame(int framebufferWidth, int framebufferHeight);
     // Clears the whole framebuffer to a colour (what shows where no camera draws).
     void clearAll(glm::vec4 color);
+    // From here on the 3D views (and the depth-tested lists drawn into them) go to an offscreen
+    // target of `scale` times the framebuffer's size, their rects scaled to match (see
+    // RenderScale). True when they do: the scale is below 1 and the target could be made; at 1
+    // (or when it cannot be made) they draw straight into the framebuffer as before.
+    bool beginScaledViews(float scale);
+    // Stretches the target over the whole framebuffer with a linear filter; what is drawn next
+    // (the UI) goes to the framebuffer at its own resolution.
+    void endScaledViews();
+    // The size the 3D views are drawn at in this frame: the framebuffer's unless scaled.
+    int viewsWidth() const { return viewsWidth_; }
+    int viewsHeight() const { return viewsHeight_; }
     // Draws the renderers of `host` (all hosts when null) as `camera` sees them, inside the
     // camera's viewport; the scissor keeps side-by-side views apart.
     void renderCamera(const Camera& camera, const FrameHost* host = nullptr);
@@ -66,6 +77,8 @@ class GlRenderer {
     bool ready_ = false;
     int fbWidth_ = 0;
     int fbHeight_ = 0;
+    int viewsWidth_ = 0;
+    int viewsHeight_ = 0;
     RenderStats stats_;
 };
 

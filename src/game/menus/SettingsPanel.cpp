@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/RenderScaleSetting.h"
 #include "game/progress/HeadsetMode.h"
 #include "game/progress/ProgressKeys.h"
 #include "game/vr/vrToggle.h"
@@ -31,6 +32,9 @@ void SettingsPanel::bind(eng::Binder<SettingsPanel>& b) {
     });
     b.getter("headsetText", [](const SettingsPanel& p) {
         return p.headsetValue ? p.headsetValue->text : std::string();
+    });
+    b.getter("scaleText", [](const SettingsPanel& p) {
+        return p.scaleValue ? p.scaleValue->text : std::string();
     });
 }
 
@@ -59,6 +63,12 @@ void SettingsPanel::OnClick(eng::GameObject& go) {
         // The view-mode toggles of the main menu show the stored mode again.
         // They sit on the main menu, which is hidden while the settings screen is up.
         if (auto* toggles = host().findObjectOfType<vrToggle>(true)) toggles->showStoredMode();
+    } else if (name == "SettingsScale50") {
+        RenderScaleSetting::choose(0.5f);
+    } else if (name == "SettingsScale75") {
+        RenderScaleSetting::choose(0.75f);
+    } else if (name == "SettingsScale100") {
+        RenderScaleSetting::choose(1.0f);
     } else if (name == "SettingsBack") {
         if (auto* screen = mainMenuScreen.get()) screen->setActive(true);
         gameObject().setActive(false);
@@ -78,6 +88,8 @@ void SettingsPanel::refresh() {
         l->text =
             storedInt(keys::kControlType, keys::kControlTypeRideDefault) == 1 ? "TILT" : "BUTTONS";
     if (auto* l = headsetValue.get()) l->text = headsetModeOn() ? "ON" : "OFF";
+    if (auto* l = scaleValue.get())
+        l->text = RenderScaleSetting::text(RenderScaleSetting::current());
 }
 
 }  // namespace game

@@ -44,6 +44,11 @@ inline constexpr int kSoundDefault = 1;
 // Stored consent outcome: 1 obtained, 3 form failed, 4 not required (int).
 inline constexpr std::string_view kConsent = "consent";
 inline constexpr int kConsentDefault = 0;
+// How finely the world is drawn, as a share of the window's resolution: 0.5, 0.75 or 1
+// (float). When it was never chosen the platform picks (1 on the desktop, which is this
+// default; the browser draws a phone's dense canvas at less).
+inline constexpr std::string_view kRenderScale = "RenderScale";
+inline constexpr float kRenderScaleDefault = 1.0f;
 // Value reported to the leaderboard (float).
 inline constexpr std::string_view kDriverFame = "DriverFame";
 inline constexpr float kDriverFameDefault = 0.0f;

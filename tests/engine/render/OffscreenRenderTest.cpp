@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
@@ -26,12 +27,15 @@
 namespace eng {
 namespace {
 
+void expectNear(glm::ivec4 got, glm::ivec3 want, int tolerance, const char* what);
+
 class OffscreenRender : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         Screen::reset();
         RenderSettings::current().reset();
+        RenderScale::reset();
         window_ = std::make_unique<GameWindow>(host_, input_);
         GameWindow::Config cfg;
         cfg.width = kWidth;
@@ -50,6 +54,7 @@ class OffscreenRender : public ::testing::Test {
         std::filesystem::remove_all(dir(), ec);
         Screen::reset();
         RenderSettings::current().reset();
+        RenderScale::reset();
     }
 
     Camera& makeCamera(glm::vec3 pos = {0, 0, -5}) {
@@ -74,6 +79,64 @@ class OffscreenRender : public ::testing::Test {
             std::filesystem::temp_directory_path() / ("hw-render-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         return d;
+    }
+
+    // A red quad in the middle of a black view and a yellow 41×21 panel in the top-left corner
+    // of an overlay canvas, drawn at render scale `scale`.
+    std::vector<std::uint8_t> drawQuadAndPanel(float scale) {
+        RenderScale::choose(scale);
+        window_->draw();
+        return window_->renderer().readPixels();
+    }
+    void buildQuadAndPanel() {
+        Camera& cam = makeCamera();
+        cam.clearFlags = ClearFlags::SolidColor;
+        cam.backgroundColor = {0, 0, 0, 1};
+        auto mat = std::make_shared<Material>("red", glm::vec4(1, 0, 0, 1));
+        mat->unlit = true;
+        host_.createObject("quad").addComponent<MeshRenderer>(MeshBuilder::quad(2, 2), mat);
+        auto& co = host_.createObject("canvas");
+        co.addComponent<Canvas>().referenceResolution = {320, 180};
+        auto& io = host_.createObject("panel", &co);
+        io.addComponent<UiRect>().anchorAt({0, 1}, {41, 21}, {0, 0}, {0, 1});
+        io.addComponent<Image>().color = {1, 1, 0, 1};
+        host_.runFrame(1.0 / 60);
+    }
+    // Red pixels along the middle row.
+    int redAcross(const std::vector<std::uint8_t>& px) const {
+        int n = 0;
+        for (int x = 0; x < kWidth; ++x)
+            n += pixel(px, x, kHeight / 2).r > 128 ? 1 : 0;
+        return n;
+    }
+    // At half scale the world is drawn into a quarter of the pixels and stretched to the same
+    // place, while the UI keeps the window's own resolution: its edges stay on whole pixels.
+    void expectHalfScaleViews() {
+        buildQuadAndPanel();
+        const auto full = drawQuadAndPanel(1.0f);
+        EXPECT_EQ(window_->renderer().viewsWidth(), kWidth);
+        const auto half = drawQuadAndPanel(0.5f);
+        EXPECT_TRUE(window_->renderer().checkErrors("scaled views"));
+        EXPECT_EQ(window_->renderer().viewsWidth(), kWidth / 2);
+        EXPECT_EQ(window_->renderer().viewsHeight(), kHeight / 2);
+        expectNear(pixel(half, kWidth / 2, kHeight / 2), {255, 0, 0}, 2, "the quad, stretched");
+        expectNear(pixel(half, 2, 2), {0, 0, 0}, 1, "the view's clear colour");
+        EXPECT_NEAR(redAcross(half), redAcross(full), 2) << "the quad is as wide as unscaled";
+        expectNear(pixel(half, 40, kHeight - 5), {255, 255, 0}, 1, "the panel's last column");
+        expectNear(pixel(half, 41, kHeight - 5), {0, 0, 0}, 1, "right of the panel: no blur");
+        expectNear(pixel(half, 5, kHeight - 22), {0, 0, 0}, 1, "below the panel: no blur");
+        // A screenshot is the frame as the player sees it.
+        ASSERT_TRUE(window_->saveScreenshot(dir() / "half.png"));
+        int w = 0, h = 0, n = 0;
+        stbi_uc* png = stbi_load((dir() / "half.png").string().c_str(), &w, &h, &n, 3);
+        ASSERT_NE(png, nullptr);
+        EXPECT_EQ(w, kWidth);
+        EXPECT_EQ(h, kHeight);
+        stbi_image_free(png);
+        // Back at full scale the views draw straight into the window again.
+        const auto again = drawQuadAndPanel(1.0f);
+        EXPECT_EQ(window_->renderer().viewsWidth(), kWidth);
+        EXPECT_EQ(again, full);
     }
 
     bool gles_ = false;
@@ -311,6 +374,10 @@ TEST_F(OffscreenRender, PlainAndTexturedCanvasPiecesAlternateInOneList) {
     }
 }
 
+TEST_F(OffscreenRender, AtHalfScaleTheWorldIsStretchedAndTheUiStaysSharp) {
+    expectHalfScaleViews();
+}
+
 TEST_F(OffscreenRender, ScreenshotFileReadsBackAsTheFrame) {
     Camera& cam = makeCamera();
     cam.clearFlags = ClearFlags::SolidColor;
@@ -382,6 +449,11 @@ TEST_F(OffscreenRenderEs, LitFoggedTexturedSceneDrawsWithEsShaders) {
     EXPECT_GT(c.r, 100);
     EXPECT_LT(c.g, c.r / 2);
     expectNear(pixel(px, 2, 2), {0, 0, 0}, 1, "the clear colour");
+}
+
+// The scaled target's colour and depth formats are ones GLES 3.0 (and WebGL 2) draw into.
+TEST_F(OffscreenRenderEs, AtHalfScaleTheWorldIsStretchedAndTheUiStaysSharp) {
+    expectHalfScaleViews();
 }
 
 }  // namespace
