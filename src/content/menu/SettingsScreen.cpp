@@ -53,29 +53,29 @@ void buildSettingsScreen(MenuSceneContext& ctx) {
     settings.mainMenuScreen = ctx.mainMenu;
 
     label(host, "SettingsTitle", screen, {0.5f, 1.0f}, {800, 90}, {0, -136}, "SETTINGS", 60);
-    auto& card = panel(host, "SettingsCard", screen, {0.5f, 0.5f}, {840, 400}, {0, -35});
+    auto& card = panel(host, "SettingsCard", screen, {0.5f, 0.5f}, {840, 370}, {0, -45});
 
-    settings.soundValue = &row(host, card, "SOUND", 120);
+    settings.soundValue = &row(host, card, "SOUND", 130);
     auto& sound =
-        panelButton(host, "SettingsSound", card, {180, 120}, {300, 62}, "SWITCH", settings);
+        panelButton(host, "SettingsSound", card, {180, 130}, {300, 62}, "SWITCH", settings);
 
-    settings.controlValue = &row(host, card, "STEERING", 40);
-    panelButton(host, "SettingsTilt", card, {100, 40}, {170, 62}, "TILT", settings);
-    panelButton(host, "SettingsButtons", card, {290, 40}, {190, 62}, "BUTTONS", settings);
+    settings.controlValue = &row(host, card, "STEERING", 55);
+    panelButton(host, "SettingsTilt", card, {100, 55}, {170, 62}, "TILT", settings);
+    panelButton(host, "SettingsButtons", card, {290, 55}, {190, 62}, "BUTTONS", settings);
 
-    settings.headsetValue = &row(host, card, "HEADSET", -40);
-    panelButton(host, "SettingsHeadsetOn", card, {100, -40}, {170, 62}, "ON", settings);
-    panelButton(host, "SettingsHeadsetOff", card, {290, -40}, {190, 62}, "OFF", settings);
+    settings.headsetValue = &row(host, card, "HEADSET", -20);
+    panelButton(host, "SettingsHeadsetOn", card, {100, -20}, {170, 62}, "ON", settings);
+    panelButton(host, "SettingsHeadsetOff", card, {290, -20}, {190, 62}, "OFF", settings);
 
     // How finely the world is drawn; the HUD and the menus stay sharp whatever is chosen.
-    settings.scaleValue = &row(host, card, "RESOLUTION", -120);
-    panelButton(host, "SettingsScale50", card, {72, -120}, {115, 62}, "50%", settings);
-    panelButton(host, "SettingsScale75", card, {200, -120}, {115, 62}, "75%", settings);
-    panelButton(host, "SettingsScale100", card, {328, -120}, {115, 62}, "100%", settings);
+    settings.scaleValue = &row(host, card, "RESOLUTION", -95);
+    panelButton(host, "SettingsScale50", card, {72, -95}, {115, 62}, "50%", settings);
+    panelButton(host, "SettingsScale75", card, {200, -95}, {115, 62}, "75%", settings);
+    panelButton(host, "SettingsScale100", card, {328, -95}, {115, 62}, "100%", settings);
 
-    label(host, "SettingsHint", card, {0.5f, 0.5f}, {800, 40}, {0, -172},
+    label(host, "SettingsHint", card, {0.5f, 0.5f}, {800, 40}, {0, -150},
           "Steering and headset mode apply from the next ride.", 22, kWhite, false);
-    panelButton(host, "SettingsBack", screen, {0, -285}, {240, 70}, "BACK", settings, kGo);
+    panelButton(host, "SettingsBack", screen, {0, -272}, {240, 70}, "BACK", settings, kGo);
     focus.first = &sound;
     screen.setActive(false);
 
