@@ -253,14 +253,15 @@ void main() {
 }
 )";
 
-// The scaled views stretched over the window: one triangle that covers it, the target sampled
-// with a linear filter.
+// The scaled views stretched over the window: a quad over all of it (a strip of two triangles),
+// the target sampled with a linear filter and written as it is. Kept that plain so that llvmpipe
+// takes its fast path for stretched copies.
 const char* kUpscaleVs = R"(
 out vec2 vUv;
 void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vUv = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
+    vec2 p = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -269,7 +270,7 @@ in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uTex;
 void main() {
-    fragColor = vec4(texture(uTex, vUv).rgb, 1.0);
+    fragColor = texture(uTex, vUv);
 }
 )";
 
@@ -820,7 +821,14 @@ bool GlRenderer::Impl::sceneTarget(int w, int h) {
     // RGBA8 colour and 24-bit depth: both can be drawn into on GL 3.3, GLES 3.0 and WebGL 2.
     glGenTextures(1, &sceneColor);
     glBindTexture(GL_TEXTURE_2D, sceneColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // On desktop GL in BGRA order, the window's own: Mesa then keeps it in the layout its
+    // software rasterizer stretches fastest. GLES takes RGBA only.
+#ifdef GL_BGRA
+    const GLenum order = es ? GL_RGBA : GL_BGRA;
+#else
+    const GLenum order = GL_RGBA;
+#endif
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, order, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -887,7 +895,7 @@ void GlRenderer::endScaledViews() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, d.sceneColor);
     glBindVertexArray(d.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     ++stats_.drawCalls;
