@@ -115,6 +115,9 @@ test('a ride started by touch through the menus; GAS held raises the speed and t
   await waitFor(page, 'btnRace.throttleHeld', (v) => v === 'false', 5000);
   assert.ok(speed1 > speed0 + 20, `speed rose with GAS held: ${speed0} -> ${speed1}`);
   assert.ok(score1 > 0, `the score counts: ${score1}`);
+  // A phone's dense canvas draws the world at three quarters (nothing chosen yet), stretched to
+  // the canvas: the frame still shows the ride.
+  assert.equal(await get(page, 'render.scale'), '0.75', 'the browser\'s own scale on a dense screen');
   assert.ok((await colours(page)) > 24, 'the ride is drawn, not a flat frame');
 });
 
