@@ -3,16 +3,12 @@
 // of the window's resolution, the HUD and menus always sharp. A slow phone rides smoother at
 // 0.75 or 0.5. Nothing the game decides reads it.
 
-#include <array>
 #include <string>
 
 namespace game {
 
 class RenderScaleSetting {
   public:
-    // The scales the settings screen offers, lowest first.
-    static constexpr std::array<float, 3> kChoices{0.5f, 0.75f, 1.0f};
-
     // Puts the stored choice in effect; with none stored the platform's own scale stays.
     static void applyStored();
     // Stores a choice and puts it in effect at once.
