@@ -94,18 +94,26 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
     return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
 }
 
-Ray Camera::screenPointToRay(glm::vec2 screen) const {
-    Rect r = pixelRect();
+namespace {
+// The ray from the near plane through a window pixel; `forward` gives the direction when the
+// near and far points meet.
+template <class Forward>
+Ray rayThrough(const Rect& r, const glm::mat4& inv, glm::vec2 screen, Forward forward) {
     const float nx = r.width > 0 ? (screen.x - r.x) / r.width * 2.0f - 1.0f : 0.0f;
     const float ny = r.height > 0 ? (screen.y - r.y) / r.height * 2.0f - 1.0f : 0.0f;
-    const glm::mat4& inv = inverseViewProjection();
     glm::vec4 nearP = inv * glm::vec4(nx, ny, -1.0f, 1.0f);
     glm::vec4 farP = inv * glm::vec4(nx, ny, 1.0f, 1.0f);
     glm::vec3 a = glm::vec3(nearP) / nearP.w;
     glm::vec3 b = glm::vec3(farP) / farP.w;
     glm::vec3 d = b - a;
     float len = glm::length(d);
-    return {a, len > 1e-12f ? d / len : transform().forward()};
+    return {a, len > 1e-12f ? d / len : forward()};
+}
+}  // namespace
+
+Ray Camera::screenPointToRay(glm::vec2 screen) const {
+    return rayThrough(pixelRect(), inverseViewProjection(), screen,
+                      [this] { return transform().forward(); });
 }
 
 const glm::mat4& Camera::inverseViewProjection() const {
@@ -119,11 +127,23 @@ const glm::mat4& Camera::inverseViewProjection() const {
 }
 
 glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {
-    Ray ray = screenPointToRay({screen.x, screen.y});
+    return screenToWorld()(screen);
+}
+
+Camera::ScreenToWorld Camera::screenToWorld() const {
+    ScreenToWorld map;
+    map.rect_ = pixelRect();
+    map.inverse_ = inverseViewProjection();
+    map.forward_ = transform().forward();
+    map.eye_ = transform().position();
+    return map;
+}
+
+glm::vec3 Camera::ScreenToWorld::operator()(const glm::vec3& screen) const {
+    const Ray ray = rayThrough(rect_, inverse_, {screen.x, screen.y}, [this] { return forward_; });
     // Walk along the ray until the point is `z` in front of the camera.
-    const glm::vec3 fwd = transform().forward();
-    const float along = glm::dot(ray.direction, fwd);
-    const float start = glm::dot(ray.origin - transform().position(), fwd);
+    const float along = glm::dot(ray.direction, forward_);
+    const float start = glm::dot(ray.origin - eye_, forward_);
     if (std::abs(along) < 1e-9f) return ray.origin;
     return ray.at((screen.z - start) / along);
 }

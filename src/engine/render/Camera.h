@@ -66,6 +66,22 @@ class Camera : public Component {
     // The world point at window pixel (x, y) and distance z in front of the camera.
     glm::vec3 screenToWorldPoint(const glm::vec3& screen) const;
 
+    // screenToWorldPoint for many points of the camera as it stands now: the viewport, the
+    // inverse view-projection and the camera's axis and place are taken once, and each point
+    // comes out of the same sums. Ask for a new one once the camera has moved.
+    class ScreenToWorld {
+      public:
+        glm::vec3 operator()(const glm::vec3& screen) const;
+
+      private:
+        friend class Camera;
+        Rect rect_;
+        glm::mat4 inverse_{1.0f};
+        glm::vec3 forward_{0.0f};
+        glm::vec3 eye_{0.0f};
+    };
+    ScreenToWorld screenToWorld() const;
+
     // Joins and leaves the camera list.
     void onEnable() override;
     void onDisable() override;

@@ -112,26 +112,8 @@ void HudDriveButtons::place() {
             : 2.0f * distance * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
     const float size = viewHeight * viewShare;
     const glm::quat facing = cam->transform().rotation();
-    // Camera::screenToWorldPoint for each button, worked out with the same sums, with what the
-    // buttons share (the inverse view-projection, the camera's axis and place) taken once.
-    const glm::mat4 inverse = glm::inverse(cam->viewProjection());
-    const glm::vec3 forward = cam->transform().forward();
-    const glm::vec3 eye = cam->transform().position();
-    auto toWorld = [&](const glm::vec3& screen) {
-        const float nx = px.width > 0 ? (screen.x - px.x) / px.width * 2.0f - 1.0f : 0.0f;
-        const float ny = px.height > 0 ? (screen.y - px.y) / px.height * 2.0f - 1.0f : 0.0f;
-        const glm::vec4 nearP = inverse * glm::vec4(nx, ny, -1.0f, 1.0f);
-        const glm::vec4 farP = inverse * glm::vec4(nx, ny, 1.0f, 1.0f);
-        const glm::vec3 a = glm::vec3(nearP) / nearP.w;
-        const glm::vec3 b = glm::vec3(farP) / farP.w;
-        const glm::vec3 d = b - a;
-        const float len = glm::length(d);
-        const glm::vec3 direction = len > 1e-12f ? d / len : forward;
-        const float along = glm::dot(direction, forward);
-        const float start = glm::dot(a - eye, forward);
-        if (std::abs(along) < 1e-9f) return a;
-        return a + direction * ((screen.z - start) / along);
-    };
+    // One mapping for all three buttons: the camera's inverse and axes are taken once.
+    const eng::Camera::ScreenToWorld toWorld = cam->screenToWorld();
     memos_.resize(slots.size());
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const Slot& slot = slots[i];
