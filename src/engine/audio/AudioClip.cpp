@@ -5,19 +5,10 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <cmath>
-#include <mutex>
 
 namespace eng {
-
-struct AudioClip::Pending {
-    std::once_flag once;
-    std::atomic<bool> done{false};
-    Render make;
-    std::vector<float> samples;
-};
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
     : name_(std::move(name)),
@@ -39,43 +30,40 @@ AudioClip AudioClip::deferred(std::string name, int sampleRate, int channels, st
     clip.sampleRate_ = sampleRate;
     clip.channels_ = channels;
     clip.frames_ = frames;
-    clip.pending_ = std::make_shared<Pending>();
-    clip.pending_->make = std::move(render);
+    clip.samplesMade_ = MadeOnce<std::vector<float>>([name = clip.name_, sampleRate, channels,
+                                                      frames, render = std::move(render)] {
+        AudioClip made = render ? render() : AudioClip();
+        const bool same =
+            made.sampleRate_ == sampleRate && made.channels_ == channels && made.frames_ == frames;
+        assert(same && "a deferred clip rendered to another shape than it promised");
+        if (!same) {
+            logger("audio")->error("clip '{}' rendered {} frames at {} Hz x {} instead of {}", name,
+                                   made.frames_, made.sampleRate_, made.channels_, frames);
+        }
+        std::vector<float> samples;
+        if (made.samplesMade_) {
+            const auto all = made.samples();
+            samples.assign(all.begin(), all.end());
+        } else {
+            samples = std::move(made.samples_);
+        }
+        samples.resize(frames * static_cast<std::size_t>(channels), 0.0f);
+        return samples;
+    });
     return clip;
 }
 
 void AudioClip::render() const {
-    if (!pending_) return;
-    Pending& p = *pending_;
-    std::call_once(p.once, [&] {
-        AudioClip made = p.make ? p.make() : AudioClip();
-        const bool same = made.sampleRate_ == sampleRate_ && made.channels_ == channels_ &&
-                          made.frames_ == frames_;
-        assert(same && "a deferred clip rendered to another shape than it promised");
-        if (!same) {
-            logger("audio")->error("clip '{}' rendered {} frames at {} Hz x {} instead of {}",
-                                   name_, made.frames_, made.sampleRate_, made.channels_, frames_);
-        }
-        if (made.pending_) {
-            made.render();
-            p.samples = made.pending_->samples;
-        } else {
-            p.samples = std::move(made.samples_);
-        }
-        p.samples.resize(frames_ * static_cast<std::size_t>(channels_), 0.0f);
-        p.make = nullptr;  // what it captured is not needed any more
-        p.done.store(true, std::memory_order_release);
-    });
+    if (samplesMade_) samplesMade_.get();
 }
 
 bool AudioClip::ready() const {
-    return !pending_ || pending_->done.load(std::memory_order_acquire);
+    return samplesMade_.ready();
 }
 
 std::span<const float> AudioClip::samples() const {
-    if (!pending_) return samples_;
-    render();
-    return pending_->samples;
+    if (!samplesMade_) return samples_;
+    return samplesMade_.get();
 }
 
 AudioClip AudioClip::fromInt16(std::string name, int sampleRate, int channels,

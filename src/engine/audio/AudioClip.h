@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/MadeOnce.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -59,14 +61,12 @@ class AudioClip {
     float peak() const;
 
   private:
-    struct Pending;
-
     std::string name_;
     int sampleRate_ = kDefaultSampleRate;
     int channels_ = 1;
     std::size_t frames_ = 0;
     std::vector<float> samples_;
-    std::shared_ptr<Pending> pending_;  // a deferred clip's samples, shared by its copies
+    MadeOnce<std::vector<float>> samplesMade_;  // a deferred clip's samples, shared by its copies
 };
 
 // Clips are shared between the game's content and the sources that play them.

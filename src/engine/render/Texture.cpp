@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 
 namespace eng {
 
@@ -34,14 +33,6 @@ std::vector<std::uint8_t> checked(const std::string& name, int& width, int& heig
 }
 }  // namespace
 
-// Held apart from the texture so that copies of a deferred texture share one painting.
-struct Texture::Pending {
-    std::once_flag once;
-    std::atomic<bool> done{false};
-    Paint paint;
-    std::vector<std::uint8_t> texels;
-};
-
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
     : name_(std::move(name)) {
     setPixels(width, height, std::move(rgba));
@@ -52,35 +43,24 @@ std::shared_ptr<Texture> Texture::deferred(int width, int height, std::string na
     t->name_ = std::move(name);
     t->width_ = std::max(1, width);
     t->height_ = std::max(1, height);
-    t->pending_ = std::make_shared<Pending>();
-    t->pending_->paint = std::move(paint);
+    t->texelsMade_ = MadeOnce<std::vector<std::uint8_t>>(
+        [name = t->name_, w = t->width_, h = t->height_, paint = std::move(paint)]() mutable {
+            return checked(name, w, h, paint ? paint() : std::vector<std::uint8_t>{});
+        });
     t->version_ = nextVersion();
     return t;
 }
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
-    if (!pending_) return pixels_;
-    Pending& p = *pending_;
-    if (!p.done.load(std::memory_order_acquire)) {
-        std::call_once(p.once, [&] {
-            // Let go of the painting (and whatever it holds) once it has run.
-            Paint paint = std::move(p.paint);
-            p.paint = nullptr;
-            int w = width_;
-            int h = height_;
-            p.texels = checked(name_, w, h, paint ? paint() : std::vector<std::uint8_t>{});
-            p.done.store(true, std::memory_order_release);
-        });
-    }
-    return p.texels;
+    return texelsMade_ ? texelsMade_.get() : pixels_;
 }
 
 bool Texture::ready() const {
-    return !pending_ || pending_->done.load(std::memory_order_acquire);
+    return texelsMade_.ready();
 }
 
 void Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
-    pending_.reset();
+    texelsMade_ = {};
     pixels_ = checked(name_, width, height, std::move(rgba));
     width_ = width;
     height_ = height;

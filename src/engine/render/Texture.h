@@ -5,6 +5,8 @@
 // pixel read): layout that only needs the size, and a headless run that draws nothing, never
 // pay for the painting.
 
+#include "engine/core/MadeOnce.h"
+
 #include <glm/vec4.hpp>
 
 #include <cstdint>
@@ -55,7 +57,6 @@ class Texture {
     std::uint64_t version() const { return version_; }
 
   private:
-    struct Pending;
     Texture() = default;
 
     std::string name_;
@@ -63,7 +64,7 @@ class Texture {
     int height_ = 1;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t version_ = 0;
-    std::shared_ptr<Pending> pending_;  // a deferred texture's painting and texels
+    MadeOnce<std::vector<std::uint8_t>> texelsMade_;  // a deferred texture's texels
 };
 
 }  // namespace eng
