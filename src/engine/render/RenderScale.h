@@ -1,8 +1,10 @@
 #pragma once
 // How finely the 3D views are drawn: the share of the window's pixels, across and down, that the
 // cameras draw into before the picture is stretched (linear filter) to the window. The UI is
-// always drawn at the window's own resolution. A software or phone GPU pays for pixels, so a
-// scale of 0.75 draws the world for a little over half the cost. The scale in effect is the one
+// always drawn at the window's own resolution. A phone's GPU pays for pixels, and 0.75 leaves a
+// little over half of them to draw; llvmpipe (software) does not gain, as the switch from the
+// smaller target to the window waits for its pixels and the stretch is one more full-window
+// pass, so the desktop keeps 1 unless the player chooses. The scale in effect is the one
 // chosen (a setting, a command line) or else the platform's own: the window sets that (1 on the
 // desktop; less on a dense phone canvas in the browser).
 
