@@ -222,6 +222,22 @@ async function tapObject(page, name) {
   return p;
 }
 
+// The site served and one browser for a test file's tests: started before the first, closed
+// after the last (the browser's profile goes with it).
+function servedBrowser(options = {}) {
+  const test = require('node:test');
+  const site = { server: null, browser: null };
+  test.before(async () => {
+    site.server = await serve();
+    site.browser = await launch(options);
+  });
+  test.after(async () => {
+    if (site.browser) await site.browser.close();
+    if (site.server) site.server.stop();
+  });
+  return site;
+}
+
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 module.exports = {
@@ -231,6 +247,7 @@ module.exports = {
   phoneAgent,
   serve,
   launch,
+  servedBrowser,
   openPage,
   gameReady,
   script,

@@ -3,23 +3,12 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { serve, launch, openPage, gameReady, script, get, waitFor, Fingers, sleep, phone } = require('./lib');
+const { servedBrowser, openPage, gameReady, script, get, waitFor, Fingers, sleep, phone } = require('./lib');
 
-let server;
-let browser;
-
-test.before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-});
+const site = servedBrowser();
 
 test('motion refused at the first tap: tilt steering gives way to the on-screen buttons', async () => {
-  const page = await openPage(browser, server.url + '?script=' + encodeURIComponent('store ControlType int 1;ads nofill'), {
+  const page = await openPage(site.browser, site.server.url + '?script=' + encodeURIComponent('store ControlType int 1;ads nofill'), {
     beforeLoad: (p) =>
       p.evaluateOnNewDocument(() => {
         window.__asked = 0;

@@ -10,8 +10,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {
-  serve,
-  launch,
+  servedBrowser,
   openPage,
   gameReady,
   script,
@@ -24,30 +23,16 @@ const {
   phone,
 } = require('./lib');
 
-let server;
-let browser;
-let profile;
+const site = servedBrowser();
 let page;
 const errors = [];
-
-test.before(async () => {
-  server = await serve();
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tc-phone-'));
-  browser = await launch({ profile });
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
-});
 
 async function open(query = '') {
   if (page) {
     errors.push(...page.tc.errors);
     await page.close();
   }
-  page = await openPage(browser, server.url + query);
+  page = await openPage(site.browser, site.server.url + query);
   await gameReady(page);
   return page;
 }

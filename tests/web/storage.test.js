@@ -4,23 +4,12 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { serve, launch, openPage, gameReady, get, waitFor, sleep } = require('./lib');
+const { servedBrowser, openPage, gameReady, get, waitFor, sleep } = require('./lib');
 
-let server;
-let browser;
-
-test.before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-});
+const site = servedBrowser();
 
 test('storage refused: the game plays on and says progress will not be kept', async () => {
-  const page = await openPage(browser, server.url, {
+  const page = await openPage(site.browser, site.server.url, {
     // As some private modes do: the very name throws.
     beforeLoad: (p) =>
       p.evaluateOnNewDocument(() => {
@@ -41,7 +30,7 @@ test('storage refused: the game plays on and says progress will not be kept', as
 });
 
 test('opened once, the game starts again with no network', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(site.browser, site.server.url);
   await gameReady(page);
   await page.waitForFunction(
     async () => {
