@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -205,7 +206,9 @@ std::string systemReason(sqlite3* db) {
 // is wrong with which file, and what to do about it.
 std::string machineProblem(sqlite3* db, int rc, const std::string& file) {
     const int err = db ? sqlite3_system_errno(db) : 0;
-    std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // A connection that failed nothing itself (say it only opened read-only) says "not an error".
+    std::string reason =
+        db && sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (const std::string sys = systemReason(db); !sys.empty()) reason += ": " + sys;
     if ((rc & 0xff) == SQLITE_FULL || err == ENOSPC || err == EDQUOT)
         return "the disk holding " + file + " is full; free some disk space";
@@ -245,6 +248,18 @@ std::string oneLine(std::string text) {
     while (!out.empty() && out.back() == ' ')
         out.pop_back();
     return out;
+}
+
+// The "file format write version" in the header of the database file on disk, or 0 when the
+// file is too short to have one. SQLite opens a file read-only when it is above 2, the highest
+// it writes; the game never writes one, so such a header is damage, not a read-only disk.
+int headerWriteVersion(const std::string& name) {
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) return 0;
+    unsigned char header[19] = {};
+    const std::size_t got = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    return got == sizeof header ? header[18] : 0;
 }
 
 // Runs a statement that returns at most one text row; the text lands in out.
@@ -411,8 +426,14 @@ Attempt tryOpen(const std::string& name, bool memory, Mirror& mirror, int& ignor
     }
 
     if (!memory) {
-        if (sqlite3_db_readonly(a.db, "main") == 1)
+        if (sqlite3_db_readonly(a.db, "main") == 1) {
+            if (const int version = headerWriteVersion(name); version > 2)
+                return fail(Outcome::Damaged,
+                            "its header asks for a file format this game cannot write (write "
+                            "version " +
+                                std::to_string(version) + ")");
             return fail(Outcome::Unavailable, machineProblem(a.db, SQLITE_READONLY, name));
+        }
         std::string mode;
         rc = querySingleText(a.db, "PRAGMA journal_mode = WAL", &mode);
         if (rc != SQLITE_OK) {

@@ -430,6 +430,21 @@ TEST_F(DamagedStoreTest, ForeignDatabaseIsMovedAside) {
     expectFreshWorkingStore(store);
 }
 
+// SQLite opens a file whose header asks for a newer format read-only; on a writable disk that is
+// the file's fault, so it must not leave the player's progress unsaved in memory.
+TEST_F(DamagedStoreTest, AHeaderAskingForANewerFormatIsMovedAside) {
+    makeRealDatabase();
+    std::string bytes = readBytes(file);
+    ASSERT_GT(bytes.size(), 100u);
+    bytes[18] = 7;  // the file format write version
+    writeBytes(file, bytes);
+    fs::remove(file.string() + "-wal");
+    fs::remove(file.string() + "-shm");
+    SettingsStore store(file);
+    expectMovedAside(store, bytes, "write version 7");
+    expectFreshWorkingStore(store);
+}
+
 TEST_F(DamagedStoreTest, DamageTwiceKeepsBothCopies) {
     writeBytes(file, garbage(1000, 3));
     const fs::path first = SettingsStore(file).damagedFile();
