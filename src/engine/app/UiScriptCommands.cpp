@@ -57,6 +57,7 @@ std::string uiClickPoint(FrameHost& host, const std::string& name, glm::vec2& sc
 }
 
 std::string uiTapPoint(FrameHost& host, const std::string& name, glm::vec2& screen) {
+    host.settle();  // poses an undrawn frame put off
     GameObject* o = host.find(name);
     if (!o) return "no active object '" + name + "'";
     // The main camera, or else the camera drawn on top (a first-person view, say).

@@ -378,6 +378,11 @@ void FrameHost::beginDraw() {
         systems_[si]->beforeDraw();
 }
 
+void FrameHost::settle() {
+    for (std::size_t si = 0; si < systems_.size(); ++si)
+        systems_[si]->settle();
+}
+
 void FrameHost::endDraw() {
     if (drawDepth_ == 0 || --drawDepth_ > 0) return;
     for (std::size_t si = systems_.size(); si-- > 0;)

@@ -76,6 +76,9 @@ class FrameSystem {
     virtual void endOfFrame() {}
     // An object is leaving the scene (called for each object of a destroyed tree).
     virtual void objectDestroyed(GameObject& object) { (void)object; }
+    // Someone outside the frame is about to read the scene (a script aiming at an object):
+    // work put off because nothing drew is done now, as the frame would have done it.
+    virtual void settle() {}
 };
 
 // A template builds an object tree; instancing calls it and then places the result.
@@ -177,6 +180,8 @@ class FrameHost {
     // Nested brackets count once (a screenshot taken while a frame is drawn).
     void beginDraw();
     void endDraw();
+    // Calls every system's settle: what a reader outside the frame sees is what the frame left.
+    void settle();
 
     // ---- scenes ----
     // Destroys every object that is not kept across loads, now.

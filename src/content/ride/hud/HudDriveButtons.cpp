@@ -1,6 +1,8 @@
 #include "content/ride/hud/HudDriveButtons.h"
 
+#include "engine/core/Current.h"
 #include "engine/core/FrameHost.h"
+#include "engine/input/ControlInput.h"
 #include "game/hud/UIControl.h"
 
 #include <glm/geometric.hpp>
@@ -43,8 +45,41 @@ void HudDriveButtons::onDisable() {
     joinedHost_ = nullptr;
 }
 
+namespace {
+// Whether the HUD casts its ray at the buttons this frame: it does for a finger going down or
+// lifting, and for nothing else.
+bool fingerDownOrUp() {
+    auto* input = eng::current<eng::ControlInput>();
+    if (!input) return false;
+    for (const eng::Touch& t : input->touches()) {
+        if (t.phase == eng::TouchPhase::Began || t.phase == eng::TouchPhase::Ended) return true;
+    }
+    return false;
+}
+}  // namespace
+
 void HudDriveButtons::update() {
-    place();
+    if (host().drawsFrames() || fingerDownOrUp()) {
+        place();
+    } else {
+        putOff();
+    }
+}
+
+void HudDriveButtons::afterLate() {
+    if (host().drawsFrames()) {
+        place();
+    } else {
+        putOff();
+    }
+}
+
+void HudDriveButtons::putOff() {
+    // The HUD's ray camera follows the view camera at once, as the placement would set it.
+    eng::Camera* cam = viewCamera();
+    if (!cam) return;
+    if (auto* h = hud.get()) h->UICamera = cam;
+    pending_ = true;
 }
 
 namespace {
@@ -100,6 +135,7 @@ void HudDriveButtons::notePlaced(eng::Camera& cam) {
 }
 
 void HudDriveButtons::place() {
+    pending_ = false;
     eng::Camera* cam = viewCamera();
     if (!cam) return;
     if (auto* h = hud.get()) h->UICamera = cam;

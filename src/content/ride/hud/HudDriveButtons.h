@@ -4,8 +4,12 @@
 // buttons are real colliders in the world, so a ray through the pointer finds them by name.
 // It places them in update (before the HUD casts its ray, after the physics moved the camera)
 // and again after every component's lateUpdate (the follow camera moves late), so the drawn
-// frame and the next frame's ray see them where the camera sees them; and once more just before
-// the frame is drawn, where the camera is drawn (between its physics steps).
+// frame sees them where the camera sees them; and once more just before the frame is drawn,
+// where the camera is drawn (between its physics steps). In a frame nothing draws, placing
+// waits for whoever reads the buttons: the HUD's ray (cast in update for a finger going down or
+// lifting, so update places then), a drawing, or a script aiming at them (FrameHost::settle);
+// each finds them where the placement it waited for would have put them. While the rig is off,
+// its buttons, its own children, are off too, so nothing reads where they were left.
 
 #include "engine/core/Component.h"
 #include "engine/core/FrameHost.h"
@@ -55,12 +59,20 @@ class HudDriveButtons : public eng::Component {
     // Runs the placement after the frame's late updates.
     struct AfterLate : eng::FrameSystem {
         explicit AfterLate(HudDriveButtons& o) : owner(o) {}
-        void afterLateUpdate() override { owner.place(); }
+        void afterLateUpdate() override { owner.afterLate(); }
         // The camera may be drawn between its physics steps: the buttons go where it is drawn.
         void beforeDraw() override { owner.place(); }
+        void settle() override {
+            if (owner.pending_) owner.place();
+        }
         HudDriveButtons& owner;
     };
     void place();
+    // The placement after lateUpdate: now when the frame is drawn, else put off.
+    void afterLate();
+    // Leaves the placement to the next reader (only the HUD's ray camera is set now).
+    void putOff();
+    bool pending_ = false;  // a placement waits for a reader
     // What the last placement was made from: while the camera and the buttons stay as they
     // were, the buttons are already in place.
     struct Placed {

@@ -1,9 +1,13 @@
 // The world-space drive buttons follow the view camera: after every frame each button sits where
-// placing it from scratch puts it (the same numbers, bit for bit), whatever moved in between.
+// placing it from scratch puts it (the same numbers, bit for bit), whatever moved in between, for
+// every reader: a script aiming between frames, the HUD's ray for a finger going down or lifting,
+// and the drawn frame. An undrawn frame leaves the placing to them.
 #include "content/ride/hud/HudDriveButtons.h"
 
+#include "engine/core/Current.h"
 #include "engine/core/FrameHost.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/ControlInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "support/HostFixture.h"
@@ -13,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace content::test {
 namespace {
@@ -47,8 +52,10 @@ class DriveButtonRig : public ::testing::Test {
 
     // Places `twin` (under the button's parent) the way a placement from scratch does and
     // checks the button's local pose against it, bit for bit.
-    void expectPlaced(int i) {
+    void expectPlaced(int i, bool settle = true) {
         SCOPED_TRACE(buttons[i]->name());
+        // A reader outside the frame settles first, as a script's aim does.
+        if (settle) host.settle();
         eng::GameObject& b = *buttons[i];
         twin->setParent(b.parent(), false);
         const eng::Rect px = camera->pixelRect();
@@ -67,9 +74,9 @@ class DriveButtonRig : public ::testing::Test {
         EXPECT_NEAR(seen.y, screen.y, 0.05f);
         EXPECT_NEAR(seen.z, rig->distance, 1e-4f);
     }
-    void expectAllPlaced() {
+    void expectAllPlaced(bool settle = true) {
         for (int i = 0; i < 3; ++i)
-            expectPlaced(i);
+            expectPlaced(i, settle);
     }
     template <class T>
     static bool sameBits(const T& a, const T& b) {
@@ -147,6 +154,65 @@ const RigChange kRigChanges[] = {
 
 INSTANTIATE_TEST_SUITE_P(Changes, DriveButtonRigChanges, ::testing::ValuesIn(kRigChanges),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Reads a button in update, after the rig (as the HUD's ray does), or as the frame is drawn.
+struct ButtonReader : eng::Component {
+    std::function<void()> read;
+    void update() override {
+        if (read) read();
+    }
+};
+
+// The readers inside the frame find the buttons placed for the camera as that reader sees it,
+// with no settling: the HUD's ray in a frame a finger goes down or lifts, and the drawing.
+TEST_F(DriveButtonRig, ReadersInTheFrameFindThemPlaced) {
+    eng::ControlInput input;
+    input.setWindowSize(eng::Screen::width(), eng::Screen::height());
+    eng::setCurrent(&input);
+    auto& reader = host.createObject("reader").addComponent<ButtonReader>();
+    auto frame = [&](std::optional<eng::TouchPhase> finger) {
+        input.beginFrame(kFrame);
+        if (finger) input.scriptFinger(0, *finger, 40.0f, 40.0f);
+        host.runFrame(kFrame);
+    };
+    frame(std::nullopt);
+    int reads = 0;
+    for (eng::TouchPhase phase : {eng::TouchPhase::Began, eng::TouchPhase::Ended}) {
+        SCOPED_TRACE(static_cast<int>(phase));
+        camera->transform().translate({0.3f, 0.0f, 2.0f});
+        reader.read = [&] {
+            expectAllPlaced(false);
+            ++reads;
+        };
+        frame(phase);
+        reader.read = nullptr;
+    }
+    // Drawn frames: the buttons are placed before the picture is taken.
+    host.drawCallback = [&] {
+        expectAllPlaced(false);
+        ++reads;
+    };
+    camera->transform().rotate({0.0f, 12.0f, 0.0f});
+    frame(std::nullopt);
+    camera->transform().translate({0.0f, 0.0f, 1.0f});
+    frame(std::nullopt);
+    host.drawCallback = nullptr;
+    EXPECT_EQ(reads, 4);
+    eng::setCurrent<eng::ControlInput>(nullptr);
+}
+
+// A script's aim between undrawn frames finds them placed for the camera the frame left.
+TEST_F(DriveButtonRig, ASettleFindsThemWhereTheFrameLeftThem) {
+    frames(1);
+    camera->transform().translate({-1.0f, 0.5f, 4.0f});
+    camera->transform().rotate({3.0f, -20.0f, 0.0f});
+    frames(1);
+    expectAllPlaced();
+    // Settling twice places nothing new: a second reader finds the same.
+    const glm::vec3 first = buttons[1]->transform().position();
+    host.settle();
+    EXPECT_EQ(buttons[1]->transform().position(), first);
+}
 
 }  // namespace
 }  // namespace content::test
