@@ -74,11 +74,16 @@ void HudDriveButtons::afterLate() {
     }
 }
 
+void HudDriveButtons::followWithRay(eng::Camera* cam) {
+    auto* h = hud.get();
+    if (h && h->UICamera.get() != cam) h->UICamera = cam;  // the same camera: nothing to write
+}
+
 void HudDriveButtons::putOff() {
     // The HUD's ray camera follows the view camera at once, as the placement would set it.
     eng::Camera* cam = viewCamera();
     if (!cam) return;
-    if (auto* h = hud.get()) h->UICamera = cam;
+    followWithRay(cam);
     pending_ = true;
 }
 
@@ -138,7 +143,7 @@ void HudDriveButtons::place() {
     pending_ = false;
     eng::Camera* cam = viewCamera();
     if (!cam) return;
-    if (auto* h = hud.get()) h->UICamera = cam;
+    followWithRay(cam);
     // Placed twice or three times a frame, mostly with nothing moved in between.
     if (placedCamera_.get() == cam && stillPlaced(*cam)) return;
     const eng::Rect px = cam->pixelRect();

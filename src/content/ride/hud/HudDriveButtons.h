@@ -72,6 +72,8 @@ class HudDriveButtons : public eng::Component {
     void afterLate();
     // Leaves the placement to the next reader (only the HUD's ray camera is set now).
     void putOff();
+    // Points the HUD's ray camera at `cam`.
+    void followWithRay(eng::Camera* cam);
     bool pending_ = false;  // a placement waits for a reader
     // What the last placement was made from: while the camera and the buttons stay as they
     // were, the buttons are already in place.
