@@ -106,24 +106,26 @@ Canvas& HeadsetRig::addCanvas(std::string name, glm::vec3 position, glm::vec2 si
 }
 
 std::shared_ptr<Texture> HeadsetRig::lensTexture() {
-    static const std::shared_ptr<Texture> texture = [] {
-        const int n = kLensTextureSize;
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(n) * n * 4, 0);
-        for (int y = 0; y < n; ++y) {
-            for (int x = 0; x < n; ++x) {
-                const float u = std::abs((x + 0.5f) / n - 0.5f) / kLensHalfWidth;
-                const float v = std::abs((y + 0.5f) / n - 0.5f) / kLensHalfHeight;
-                const float d =
-                    std::pow(std::pow(u, kLensPower) + std::pow(v, kLensPower), 1.0f / kLensPower);
-                const float t =
-                    std::clamp((d - (1.0f - kLensSoftEdge)) / kLensSoftEdge, 0.0f, 1.0f);
-                const float alpha = t * t * (3.0f - 2.0f * t);
-                rgba[(static_cast<std::size_t>(y) * n + x) * 4 + 3] =
-                    static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
+    // Painted when first drawn: every ride builds the rig, but only a headset ride shows it.
+    static const std::shared_ptr<Texture> texture =
+        Texture::deferred(kLensTextureSize, kLensTextureSize, "headset lens", [] {
+            const int n = kLensTextureSize;
+            std::vector<std::uint8_t> rgba(static_cast<std::size_t>(n) * n * 4, 0);
+            for (int y = 0; y < n; ++y) {
+                for (int x = 0; x < n; ++x) {
+                    const float u = std::abs((x + 0.5f) / n - 0.5f) / kLensHalfWidth;
+                    const float v = std::abs((y + 0.5f) / n - 0.5f) / kLensHalfHeight;
+                    const float d = std::pow(std::pow(u, kLensPower) + std::pow(v, kLensPower),
+                                             1.0f / kLensPower);
+                    const float t =
+                        std::clamp((d - (1.0f - kLensSoftEdge)) / kLensSoftEdge, 0.0f, 1.0f);
+                    const float alpha = t * t * (3.0f - 2.0f * t);
+                    rgba[(static_cast<std::size_t>(y) * n + x) * 4 + 3] =
+                        static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
+                }
             }
-        }
-        return std::make_shared<Texture>(n, n, std::move(rgba), "headset lens");
-    }();
+            return rgba;
+        });
     return texture;
 }
 
