@@ -252,11 +252,22 @@ int App::start(const GameSetup& setup) {
         std::cerr << "unknown --audio '" << options_.audio << "' (device, silent or wave:FILE)\n";
         return 2;
     }
-    audio_ = AudioEngine::create(mode);
-    // The GL driver loads on a worker from here on. Only now: while that worker maps the
-    // driver's libraries, any thread started elsewhere waits for the loader's lock, and the
-    // sound device starts its mixer thread as it opens (that wait took longer than the open).
-    if (!options_.headless) driverPreload_ = preloadGraphicsDriver(options_.offscreen);
+    if (!options_.headless && mode.output == AudioOutput::Device) {
+        // The GL driver loads on a worker from here on, and the sound device opens on that
+        // worker once the driver is in: while the driver's libraries are mapped, any thread
+        // started elsewhere waits for the loader's lock, and the device starts OpenAL's threads
+        // as it opens. Opened first, here, it held the driver back by its whole opening; this
+        // way the game goes on meanwhile, and what needs the device (the first sound, the
+        // output asked for) waits for it.
+        auto opening = AudioEngine::openDeviceElsewhere();
+        audio_ = std::move(opening.engine);
+        driverPreload_ = preloadGraphicsDriver(options_.offscreen, opening.open);
+        if (!driverPreload_.started()) opening.open();  // no worker: opened here, as before
+    } else {
+        audio_ = AudioEngine::create(mode);
+        // Silence and the wave file open here, as they always did.
+        if (!options_.headless) driverPreload_ = preloadGraphicsDriver(options_.offscreen);
+    }
 
     std::filesystem::path dir =
         options_.dataDir.empty() ? playerDataFolder() : std::filesystem::path(options_.dataDir);

@@ -43,26 +43,37 @@ bool initialiseOffscreenDisplay(void* egl) {
 }  // namespace
 #endif
 
-BackgroundWork preloadGraphicsDriver(bool offscreen) {
+#if !defined(__EMSCRIPTEN__)
+namespace {
+
+void loadDriver(bool offscreen) {
+    // Straight from the EGL library, not through epoxy: its choice of GLX or EGL for the
+    // window's own calls stays untouched.
+    void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!egl) return;
+    if (offscreen && initialiseOffscreenDisplay(egl)) return;
+    auto getDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYPROC>(dlsym(egl, "eglGetPlatformDisplay"));
+    auto initialize = reinterpret_cast<PFNEGLINITIALIZEPROC>(dlsym(egl, "eglInitialize"));
+    if (!getDisplay || !initialize) return;
+    // A display with no window system needs no display server: the same driver loads.
+    EGLDisplay display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display != EGL_NO_DISPLAY) initialize(display, nullptr, nullptr);
+}
+
+}  // namespace
+#endif
+
+BackgroundWork preloadGraphicsDriver(bool offscreen, std::function<void()> then) {
     if (!platform::workerThreads()) return {};
 #if defined(__EMSCRIPTEN__)
     (void)offscreen;
+    (void)then;
     return {};
 #else
-    return BackgroundWork([offscreen](const std::atomic<bool>&) {
-        // Straight from the EGL library, not through epoxy: its choice of GLX or EGL for the
-        // window's own calls stays untouched.
-        void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (!egl) return;
-        if (offscreen && initialiseOffscreenDisplay(egl)) return;
-        auto getDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYPROC>(dlsym(egl, "eglGetPlatformDisplay"));
-        auto initialize = reinterpret_cast<PFNEGLINITIALIZEPROC>(dlsym(egl, "eglInitialize"));
-        if (!getDisplay || !initialize) return;
-        // A display with no window system needs no display server: the same driver loads.
-        EGLDisplay display =
-            getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display != EGL_NO_DISPLAY) initialize(display, nullptr, nullptr);
+    return BackgroundWork([offscreen, then = std::move(then)](const std::atomic<bool>&) {
+        loadDriver(offscreen);
+        if (then) then();
     });
 #endif
 }

@@ -5,6 +5,8 @@
 
 #include "engine/core/BackgroundWork.h"
 
+#include <functional>
+
 namespace eng {
 
 // Starts a worker that loads the system's GL driver by bringing up an EGL display (left up so
@@ -12,7 +14,9 @@ namespace eng {
 // video will draw on, so the window finds it ready; otherwise a surfaceless one of its own,
 // never drawn on. Anything that fails there is skipped quietly: the window then loads the
 // driver itself, as it would without this. Nothing starts where the platform has no worker
-// threads (the browser, whose GL is the page's).
-BackgroundWork preloadGraphicsDriver(bool offscreen);
+// threads (the browser, whose GL is the page's). `then`, when given, runs on the worker after
+// the load, whether it succeeded or not: what starts threads of its own waits for the load
+// anyway (see App::start), so it goes there.
+BackgroundWork preloadGraphicsDriver(bool offscreen, std::function<void()> then = {});
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 
+#include "engine/audio/DeferredAudioBackend.h"
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 
@@ -29,8 +30,17 @@ std::unique_ptr<AudioEngine> AudioEngine::create(const AudioMode& mode) {
     return std::unique_ptr<AudioEngine>(new AudioEngine(std::move(backend)));
 }
 
-AudioEngine::AudioEngine(std::shared_ptr<AudioBackend> backend)
-    : backend_(std::move(backend)), output_(backend_->output()) {}
+AudioEngine::Opening AudioEngine::openDeviceElsewhere() {
+    auto deferred = std::make_shared<DeferredAudioBackend>();
+    return {std::unique_ptr<AudioEngine>(new AudioEngine(deferred)),
+            [deferred] { deferred->open(); }};
+}
+
+AudioEngine::AudioEngine(std::shared_ptr<AudioBackend> backend) : backend_(std::move(backend)) {}
+
+AudioOutput AudioEngine::output() const {
+    return backend_->output();
+}
 
 AudioEngine::~AudioEngine() {
     backend_->shutdown();

@@ -3,6 +3,7 @@
 #include "engine/audio/SoundSource.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace eng {
@@ -39,13 +40,21 @@ class AudioEngine {
   public:
     // Makes an engine; an output that can't open is logged and replaced by Silent (never null).
     static std::unique_ptr<AudioEngine> create(const AudioMode& mode);
+    // An engine for the sound device, and the call that opens the device: for another thread to
+    // run, exactly once, while this one goes on. Until it has run, what needs the device (a
+    // sound starting, the output asked for) waits for it; the master volume is kept meanwhile.
+    struct Opening {
+        std::unique_ptr<AudioEngine> engine;
+        std::function<void()> open;
+    };
+    static Opening openDeviceElsewhere();
     // Releases the output (and finishes the WAV file); sources still alive fall silent.
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
     // The output actually in use (Silent after a failed Device or Wave).
-    AudioOutput output() const { return output_; }
+    AudioOutput output() const;
     // A new source, stopped, enabled, volume 1, pitch 1, no clip.
     std::unique_ptr<SoundSource> createSource();
     // Gain 0..1 applied to the whole mix (clamped).
@@ -61,7 +70,6 @@ class AudioEngine {
     explicit AudioEngine(std::shared_ptr<AudioBackend> backend);
 
     std::shared_ptr<AudioBackend> backend_;
-    AudioOutput output_;
     float masterVolume_ = 1.0f;
     double time_ = 0.0;
 };
