@@ -166,7 +166,7 @@ int App::openWindow() {
     // While the driver is still loading, the text not on screen yet goes the same way (a
     // caption the first frame shows, the next panels), a label at a time.
     for (Label* label : host_->findObjectsOfType<Label>(true)) {
-        if (!driverPreload_.running()) break;
+        if (!driverPreload_.loading()) break;
         for (const GameObject* o = &label->gameObject(); o; o = o->parent()) {
             if (const Canvas* canvas = o->getComponent<Canvas>()) {
                 scratch.clear();
@@ -262,7 +262,7 @@ int App::start(const GameSetup& setup) {
         auto opening = AudioEngine::openDeviceElsewhere();
         audio_ = std::move(opening.engine);
         driverPreload_ = preloadGraphicsDriver(options_.offscreen, opening.open);
-        if (!driverPreload_.started()) opening.open();  // no worker: opened here, as before
+        if (!driverPreload_.work.started()) opening.open();  // no worker: opened here, as before
     } else {
         audio_ = AudioEngine::create(mode);
         // Silence and the wave file open here, as they always did.

@@ -2,6 +2,7 @@
 // The program: owns the engine's services, runs the start-up, and drives frames headless (from a
 // script or the demo) or in a window.
 
+#include "engine/app/DriverPreload.h"
 #include "engine/app/HouseAdOverlay.h"
 #include "engine/app/Options.h"
 #include "engine/app/Replay.h"
@@ -161,8 +162,8 @@ class App {
     std::pair<int, int> recordedScreen_{0, 0};
     std::uint64_t servicesScreen_ = ~std::uint64_t{0};  // the Screen version the services know
     std::unique_ptr<SoundSource> cueSource_;            // plays the script's `sound` cues
-    BackgroundWork driverPreload_;  // loads the GL driver while the game starts (not headless)
-    BackgroundWork soundWorker_;  // renders the sound bank after the first frame (not when silent)
+    DriverPreload driverPreload_;  // loads the GL driver while the game starts (not headless)
+    BackgroundWork soundWorker_;   // renders the sound bank after the first frame (not when silent)
     bool quit_ = false;
     double minFrameSeconds_ = 0;  // the windowed loop's cap on the frame rate
     std::chrono::steady_clock::time_point lastFrame_;

@@ -64,17 +64,22 @@ void loadDriver(bool offscreen) {
 }  // namespace
 #endif
 
-BackgroundWork preloadGraphicsDriver(bool offscreen, std::function<void()> then) {
+DriverPreload preloadGraphicsDriver(bool offscreen, std::function<void()> then) {
     if (!platform::workerThreads()) return {};
 #if defined(__EMSCRIPTEN__)
     (void)offscreen;
     (void)then;
     return {};
 #else
-    return BackgroundWork([offscreen, then = std::move(then)](const std::atomic<bool>&) {
-        loadDriver(offscreen);
-        if (then) then();
-    });
+    DriverPreload preload;
+    preload.loaded = std::make_shared<std::atomic<bool> >(false);
+    preload.work = BackgroundWork(
+        [offscreen, loaded = preload.loaded, then = std::move(then)](const std::atomic<bool>&) {
+            loadDriver(offscreen);
+            loaded->store(true);
+            if (then) then();
+        });
+    return preload;
 #endif
 }
 
