@@ -3,6 +3,9 @@
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace eng {
 
 void DeferredAudioBackend::open() {
@@ -19,6 +22,17 @@ void DeferredAudioBackend::open() {
 void DeferredAudioBackend::adopt(std::shared_ptr<AudioBackend> backend) const {
     backend_ = std::move(backend);
     if (gainKept_) backend_->setMasterGain(gain_);
+    // The voices that waited start now, in the order they were asked for.
+    std::vector<VoiceId> waiting;
+    for (const auto& [id, v] : voices_)
+        if (v.opened == 0) waiting.push_back(id);
+    std::sort(waiting.begin(), waiting.end());
+    for (VoiceId id : waiting) {
+        Voice& v = voices_[id];
+        v.opened = backend_->startVoice(std::move(v.clip), v.params);
+        v.clip.reset();
+        if (v.opened == 0) voices_.erase(id);  // it could not play: as if it had ended
+    }
 }
 
 AudioBackend& DeferredAudioBackend::opened() const {
@@ -49,19 +63,43 @@ AudioOutput DeferredAudioBackend::output() const {
 
 AudioBackend::VoiceId DeferredAudioBackend::startVoice(AudioClipPtr clip,
                                                        const VoiceParams& params) {
-    return opened().startVoice(std::move(clip), params);
+    Voice v;
+    if (AudioBackend* b = openedNow()) {
+        v.opened = b->startVoice(std::move(clip), params);
+        if (v.opened == 0) return 0;
+    } else {
+        if (!clip || clip->empty()) return 0;  // what a device does with it
+        v.clip = std::move(clip);
+        v.params = params;
+    }
+    const VoiceId id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;
+    voices_[id] = std::move(v);
+    return id;
 }
 
 void DeferredAudioBackend::setVoiceParams(VoiceId voice, const VoiceParams& params) {
-    opened().setVoiceParams(voice, params);
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    if (it->second.opened == 0) {
+        it->second.params = params;
+    } else {
+        backend_->setVoiceParams(it->second.opened, params);
+    }
 }
 
 bool DeferredAudioBackend::isVoicePlaying(VoiceId voice) {
-    return opened().isVoicePlaying(voice);
+    openedNow();  // a voice that waited may have started meanwhile
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return false;
+    return it->second.opened == 0 || backend_->isVoicePlaying(it->second.opened);
 }
 
 void DeferredAudioBackend::stopVoice(VoiceId voice) {
-    opened().stopVoice(voice);
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    if (it->second.opened != 0) backend_->stopVoice(it->second.opened);
+    voices_.erase(it);
 }
 
 void DeferredAudioBackend::setMasterGain(float gain) {

@@ -9,13 +9,15 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace eng {
 
-// Stands for the device until it has opened. A call that needs it (a voice starting, the
-// output asked for) waits for the opening; a master gain set before is kept and handed on; an
-// update before has nothing to move (no voice can have started). Used, like every backend,
-// from the frame loop's thread; only open() runs on the other one.
+// Stands for the device until it has opened. A voice started before is kept, reported as
+// playing, and started on the device, from its beginning, with the first call after the
+// opening (the frame's update at the latest); a master gain set before is kept and handed on.
+// Only asking for the output waits for the opening. Used, like every backend, from the frame
+// loop's thread; only open() runs on the other one.
 class DeferredAudioBackend final : public AudioBackend {
   public:
     // Opens the system's sound device (silent when there is none, as logged), once; from the
@@ -49,6 +51,15 @@ class DeferredAudioBackend final : public AudioBackend {
     mutable std::shared_ptr<AudioBackend> backend_;
     mutable bool gainKept_ = false;
     mutable float gain_ = 1.0f;
+    // Voices by the ids handed out here: the opened backend's id, or (until the opening) what
+    // the voice is to play.
+    struct Voice {
+        VoiceId opened = 0;  // 0 while it waits for the device
+        AudioClipPtr clip;
+        VoiceParams params;
+    };
+    mutable std::unordered_map<VoiceId, Voice> voices_;
+    VoiceId nextId_ = 1;
 };
 
 }  // namespace eng

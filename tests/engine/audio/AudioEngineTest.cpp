@@ -80,6 +80,42 @@ TEST(AudioEngineDeathTest, DeviceModeWithoutADeviceFallsBackToSilent) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// A device opened on another thread while the game starts: nothing the game does before the
+// opening waits for it. A sound started meanwhile counts as playing and starts on the device with
+// the first update after the opening; one stopped meanwhile never starts; the output waits.
+TEST(AudioEngine, DeviceOpenedElsewhereKeepsWhatCameBeforeTheOpening) {
+    test::useNullAudioDriverByDefault();
+    auto opening = AudioEngine::openDeviceElsewhere();
+    AudioEngine& engine = *opening.engine;
+    engine.setMasterVolume(0.5f);
+    auto early = engine.createSource();
+    early->setClip(test::makeSine(440.0, 5.0));
+    early->play();
+    auto dropped = engine.createSource();
+    dropped->setClip(test::makeSine(220.0, 5.0));
+    dropped->play();
+    engine.update(1.0 / 60.0);  // before the opening: nothing to wait for
+    EXPECT_TRUE(early->isPlaying());
+    dropped->stop();
+    EXPECT_FALSE(dropped->isPlaying());
+
+    std::thread opener(opening.open);
+    EXPECT_EQ(engine.output(), AudioOutput::Device);  // waits for the opening
+    opener.join();
+    engine.update(1.0 / 60.0);
+    EXPECT_TRUE(early->isPlaying());
+    EXPECT_FALSE(dropped->isPlaying());
+    EXPECT_FLOAT_EQ(engine.masterVolume(), 0.5f);
+    auto late = engine.createSource();
+    late->setClip(test::makeSine(330.0, 5.0));
+    late->play();
+    EXPECT_TRUE(late->isPlaying());
+    early->stop();
+    late->stop();
+    EXPECT_FALSE(early->isPlaying());
+    EXPECT_FALSE(late->isPlaying());
+}
+
 TEST(AudioEngine, SilentModeKeepsGameTimeAndIgnoresBadFrameTimes) {
     auto engine = AudioEngine::create(AudioMode::silent());
     EXPECT_EQ(engine->output(), AudioOutput::Silent);
