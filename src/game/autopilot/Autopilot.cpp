@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace game {
 
@@ -41,34 +42,33 @@ constexpr float kPickupReach = 1.1f;
 constexpr double kPressGap = 0.6;
 constexpr double kEndScreenWait = 4.0;
 
-bool hasTag(const eng::GameObject& o, const char* word) {
-    return o.tag().find(word) != std::string::npos;
-}
-
-// Where the bike is `t` seconds from now when it heads for `to` from `from`.
-float lateralAt(float from, float to, float speed, float t) {
-    const float travel = speed * t;
-    const float d = to - from;
-    if (std::abs(d) <= travel) return to;
-    return from + (d > 0 ? travel : -travel);
-}
-
 // What a thing on the road means to every line the planner weighs: when a hazard is alongside
 // (enter..leave) or when a pickup is reached, worked out once per plan. Things no line can meet
-// within the horizon are left out.
+// within the horizon are left out. Whatever does not depend on the line is worked out here too
+// (how far the bike gets by then either way, what meeting it costs), so that weighing the forty
+// lines costs a few comparisons a thing; each figure is the one a line's own sum would reach.
 struct Meeting {
     bool hazard = false;
     float x = 0;
-    float halfWidth = 0;
-    float enter = 0;  // hazards: from (clamped at 0)...
-    float leave = 0;  // ...to, in seconds
-    float base = 0;   // what meeting it costs
-    float when = 0;   // pickups: seconds until reached
-    float value = 0;  // what it earns
+    float clearance = 0;  // hazards: half width plus the bike's; pickups: the reach
+    float urgency = 0;    // hazards: 1 + the seconds left of the horizon at enter
+    float base = 0;       // what meeting it costs
+    float gain = 0;       // pickups: what it earns, less the later it comes
+    // Where the bike is at enter and leave (hazards) or when reached (pickups, `near` only),
+    // for a line farther off than the bike gets by then: the travel then, and the place on
+    // either side.
+    float nearTravel = 0, nearRight = 0, nearLeft = 0;
+    float farTravel = 0, farRight = 0, farLeft = 0;
 };
 
 void meetingsOf(const Autopilot::View& v, std::vector<Meeting>& out) {
     out.clear();
+    const float lateral = std::max(1.0f, v.lateralSpeed * kLateralShare);
+    const auto reach = [&](float seconds, float& travel, float& right, float& left) {
+        travel = lateral * seconds;
+        right = v.x + travel;
+        left = v.x + -travel;
+    };
     for (const auto& t : v.things) {
         using K = Autopilot::Thing::Kind;
         const float dz = t.z - v.z;
@@ -76,16 +76,15 @@ void meetingsOf(const Autopilot::View& v, std::vector<Meeting>& out) {
         const bool hazard = t.kind == K::Vehicle || t.kind == K::Dynamite || t.kind == K::Crash;
         Meeting m;
         m.x = t.x;
-        m.halfWidth = t.halfWidth;
         if (hazard) {
             // A few units of room along the road too: the bike must be clear before it is
             // alongside, not as it gets there.
-            const float reach = t.halfLength + Autopilot::kBikeHalfLength + 3.0f;
+            const float reachZ = t.halfLength + Autopilot::kBikeHalfLength + 3.0f;
             float enter = 0, leave = 0;
             if (closing > 0.5f) {
-                enter = (dz - reach) / closing;
-                leave = (dz + reach) / closing;
-            } else if (std::abs(dz) < reach) {
+                enter = (dz - reachZ) / closing;
+                leave = (dz + reachZ) / closing;
+            } else if (std::abs(dz) < reachZ) {
                 enter = 0;  // alongside, and not falling behind
                 leave = Autopilot::kHorizon;
             } else {
@@ -93,45 +92,94 @@ void meetingsOf(const Autopilot::View& v, std::vector<Meeting>& out) {
             }
             if (leave < 0 || enter > Autopilot::kHorizon) continue;
             m.hazard = true;
-            m.enter = std::max(0.0f, enter);
-            m.leave = leave;
+            enter = std::max(0.0f, enter);
+            m.clearance = t.halfWidth + Autopilot::kBikeHalfWidth;
+            m.urgency = 1.0f + (Autopilot::kHorizon - enter);
             m.base = t.kind == K::Dynamite ? t.weight : kVehicleCost;
+            reach(enter, m.nearTravel, m.nearRight, m.nearLeft);
+            reach(leave, m.farTravel, m.farRight, m.farLeft);
             out.push_back(m);
             continue;
         }
         if (closing <= 0.5f || dz < 0) continue;
-        m.when = dz / closing;
-        if (m.when > Autopilot::kHorizon) continue;
-        m.value = kCoinValue;
-        if (t.kind == K::Fuel) m.value = v.fuel < 60 ? 60.0f : 15.0f;
-        if (t.kind == K::PowerUp) m.value = kPowerUpValue;
+        const float when = dz / closing;
+        if (when > Autopilot::kHorizon) continue;
+        float value = kCoinValue;
+        if (t.kind == K::Fuel) value = v.fuel < 60 ? 60.0f : 15.0f;
+        if (t.kind == K::PowerUp) value = kPowerUpValue;
+        m.clearance = kPickupReach + t.halfWidth;
+        m.gain = value * (1.0f - 0.5f * when / Autopilot::kHorizon);
+        reach(when, m.nearTravel, m.nearRight, m.nearLeft);
         out.push_back(m);
     }
 }
 
-// How good a line is: hazards met cost, pickups on the way earn.
-float lineCost(const Autopilot::View& v, const std::vector<Meeting>& meetings, float line) {
-    const float lateral = std::max(1.0f, v.lateralSpeed * kLateralShare);
-    float cost = 0;
+// The lines across the road and what each costs so far.
+struct Lines {
+    float lo = 1, hi = 0;       // the limits `at` was laid out for
+    std::vector<float> at;      // the line
+    std::vector<float> offset;  // the line less the bike's place (rises with the line)
+    std::vector<float> away;    // and its size
+    std::vector<float> cost;
+};
+
+// How good each line is: hazards met cost, pickups on the way earn. Meeting by meeting over all
+// the lines, which adds to each line's sum in the same order as line by line would.
+void weighLines(const std::vector<Meeting>& meetings, Lines& lines, bool ordered) {
+    const std::size_t n = lines.at.size();
+    const float* line = lines.at.data();
+    const float* offset = lines.offset.data();
+    const float* away = lines.away.data();
+    float* cost = lines.cost.data();
     for (const Meeting& m : meetings) {
         if (m.hazard) {
-            const float a = lateralAt(v.x, line, lateral, m.enter);
-            const float b = lateralAt(v.x, line, lateral, m.leave);
-            const float lo = std::min(a, b), hi = std::max(a, b);
-            const float dist = m.x < lo ? lo - m.x : (m.x > hi ? m.x - hi : 0.0f);
-            const float gap = dist - (m.halfWidth + Autopilot::kBikeHalfWidth);
-            if (gap >= Autopilot::kMargin) continue;
-            // Nearer and deeper is worse, so a boxed-in bike still picks the least bad line.
-            const float depth = 1.0f + (Autopilot::kMargin - gap);
-            const float urgency = 1.0f + (Autopilot::kHorizon - m.enter);
-            cost += m.base * depth * urgency * 0.25f;
+            for (std::size_t i = 0; i < n; ++i) {
+                const bool right = offset[i] > 0;
+                const float a =
+                    away[i] <= m.nearTravel ? line[i] : (right ? m.nearRight : m.nearLeft);
+                const float b = away[i] <= m.farTravel ? line[i] : (right ? m.farRight : m.farLeft);
+                const float lo = std::min(a, b), hi = std::max(a, b);
+                const float dist = m.x < lo ? lo - m.x : (m.x > hi ? m.x - hi : 0.0f);
+                const float gap = dist - m.clearance;
+                if (gap >= Autopilot::kMargin) continue;
+                // Nearer and deeper is worse, so a boxed-in bike still picks the least bad line.
+                const float depth = 1.0f + (Autopilot::kMargin - gap);
+                cost[i] += m.base * depth * m.urgency * 0.25f;
+            }
             continue;
         }
-        const float at = lateralAt(v.x, line, lateral, m.when);
-        if (std::abs(at - m.x) > kPickupReach + m.halfWidth) continue;
-        cost -= m.value * (1.0f - 0.5f * m.when / Autopilot::kHorizon);
+        const auto taken = [&](float at) { return !(std::abs(at - m.x) > m.clearance); };
+        if (!ordered) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const float at =
+                    away[i] <= m.nearTravel ? line[i] : (offset[i] > 0 ? m.nearRight : m.nearLeft);
+                if (taken(at)) cost[i] -= m.gain;
+            }
+            continue;
+        }
+        // The offsets rise with the line, so the lines the bike reaches by then (an offset
+        // within the travel) lie together: those left of them all end at the same place, and
+        // so do those right of them.
+        const float* const begin = offset;
+        const float* const end = offset + n;
+        const std::size_t reachedFrom =
+            std::partition_point(begin, end, [&](float o) { return o < -m.nearTravel; }) - begin;
+        const std::size_t reachedTo =
+            std::partition_point(begin + reachedFrom, end,
+                                 [&](float o) { return o <= m.nearTravel; }) -
+            begin;
+        if (taken(m.nearLeft)) {
+            for (std::size_t i = 0; i < reachedFrom; ++i)
+                cost[i] -= m.gain;
+        }
+        for (std::size_t i = reachedFrom; i < reachedTo; ++i) {
+            if (taken(line[i])) cost[i] -= m.gain;
+        }
+        if (taken(m.nearRight)) {
+            for (std::size_t i = reachedTo; i < n; ++i)
+                cost[i] -= m.gain;
+        }
     }
-    return cost;
 }
 
 // Whether a hazard lies near the bike's line within `seconds` at `speedFactor` times its speed.
@@ -159,11 +207,31 @@ Autopilot::Plan Autopilot::plan(const View& v, float previousTarget) {
     float bestLine = std::clamp(v.x, lo, hi);
     thread_local std::vector<Meeting> meetings;
     meetingsOf(v, meetings);
-    for (float line = lo; line <= hi + 1e-3f; line += kLineStep) {
-        float cost = lineCost(v, meetings, line);
+    thread_local Lines lines;
+    if (!(lines.lo == lo && lines.hi == hi)) {
+        lines.lo = lo;
+        lines.hi = hi;
+        lines.at.clear();
+        for (float line = lo; line <= hi + 1e-3f; line += kLineStep)
+            lines.at.push_back(line);
+        const std::size_t n = lines.at.size();
+        lines.offset.resize(n);
+        lines.away.resize(n);
+        lines.cost.resize(n);
+    }
+    for (std::size_t i = 0; i < lines.at.size(); ++i) {
+        lines.offset[i] = lines.at[i] - v.x;
+        lines.away[i] = std::abs(lines.offset[i]);
+        lines.cost[i] = 0.0f;
+    }
+    // A bike at no number has no order of offsets to lean on.
+    weighLines(meetings, lines, std::isfinite(v.x));
+    for (std::size_t i = 0; i < lines.at.size(); ++i) {
+        const float line = lines.at[i];
+        float cost = lines.cost[i];
         // A steady line, little travel, and the middle of the road when all else is equal.
-        cost += 0.6f * std::abs(line - previousTarget) + 0.1f * std::abs(line - v.x) +
-                0.02f * std::abs(line);
+        cost +=
+            0.6f * std::abs(line - previousTarget) + 0.1f * lines.away[i] + 0.02f * std::abs(line);
         if (cost < best) {
             best = cost;
             bestLine = line;
@@ -181,6 +249,80 @@ Autopilot::Plan Autopilot::plan(const View& v, float previousTarget) {
     return p;
 }
 
+namespace {
+
+std::size_t classSlot(const std::vector<Autopilot::ClassSeenEntry>& table,
+                      const eng::ClassInfo* key) {
+    const std::size_t mask = table.size() - 1;
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull >> 40;
+    for (i &= mask; table[i].cls && table[i].cls != key; i = (i + 1) & mask) {
+    }
+    return i;
+}
+
+}  // namespace
+
+unsigned char Autopilot::castsOf(Sightings& s, const eng::Component& c) {
+    const eng::ClassInfo* cls = &c.classInfo();
+    std::size_t i = classSlot(s.classes, cls);
+    if (s.classes[i].cls) return s.classes[i].casts;
+    // The first of its class: ask the casts once (componentCast learns the offsets itself).
+    auto* any = const_cast<eng::Component*>(&c);
+    unsigned char casts = Sightings::kKnown;
+    if (eng::componentCast<playerBIKEControl>(any)) casts |= Sightings::kIsBike;
+    if (eng::componentCast<GamePlayController>(any)) casts |= Sightings::kIsDirector;
+    if (eng::componentCast<trafficCar>(any)) casts |= Sightings::kIsCar;
+    if (2 * (s.classCount + 1) > s.classes.size()) {
+        std::vector<ClassSeenEntry> grown(s.classes.size() * 2);
+        for (const auto& e : s.classes) {
+            if (e.cls) grown[classSlot(grown, e.cls)] = e;
+        }
+        s.classes = std::move(grown);
+        i = classSlot(s.classes, cls);
+    }
+    s.classes[i] = {cls, casts};
+    ++s.classCount;
+    return casts;
+}
+
+bool Autopilot::tagged(Sightings& s, const std::string& tag, Thing& out) {
+    for (auto& t : s.tags) {
+        if (t.tag != tag) continue;
+        out = t.thing;
+        const bool onRoad = t.onRoad;
+        std::swap(t, s.tags.front());  // met again soon, most likely
+        return onRoad;
+    }
+    Thing t;
+    t.halfLength = 1.3f;
+    t.halfWidth = 1.3f;
+    bool onRoad = true;
+    const auto has = [&](const char* word) { return tag.find(word) != std::string::npos; };
+    if (has("Dynamite100")) {
+        t.kind = Thing::Kind::Crash;
+    } else if (has("Dynamite50")) {
+        t.kind = Thing::Kind::Dynamite;
+        t.weight = kDynamite50Cost;
+    } else if (has("Dynamite25")) {
+        t.kind = Thing::Kind::Dynamite;
+        t.weight = kDynamite25Cost;
+    } else if (has("coin")) {
+        t.kind = Thing::Kind::Coin;
+        t.halfWidth = 0.8f;
+    } else if (has("Fuel")) {
+        t.kind = Thing::Kind::Fuel;
+    } else if (has("PowerUp")) {
+        t.kind = Thing::Kind::PowerUp;
+    } else {
+        onRoad = false;
+    }
+    // A scene of made-up tags (a test's) is classified afresh rather than kept for ever.
+    constexpr std::size_t kKeptTags = 64;
+    if (s.tags.size() < kKeptTags) s.tags.push_back({tag, onRoad, t});
+    out = t;
+    return onRoad;
+}
+
 void Autopilot::see(eng::FrameHost& host) {
     Sightings& s = seen_;
     if (s.host == &host && s.version == host.lookupVersion()) return;
@@ -193,9 +335,12 @@ void Autopilot::see(eng::FrameHost& host) {
     // The buttons asked for under the former version are looked for again in the walk below
     // (most are asked for every frame); others are searched for when asked.
     std::erase_if(s.named, [](const Sightings::Named& n) { return !n.asked; });
+    if (s.classes.empty()) s.classes.resize(64);
+    s.nameLengths = 0;
     for (auto& n : s.named) {
         n.object = nullptr;
         n.asked = false;
+        if (!n.path) s.nameLengths |= std::uint64_t{1} << std::min<std::size_t>(n.name.size(), 63);
     }
     // One walk over the active objects gives what findObjectOfType (the first enabled bike and
     // director), findObjectsOfType (every vehicle), find (the first active object of a name)
@@ -203,40 +348,36 @@ void Autopilot::see(eng::FrameHost& host) {
     for (const auto& shared : host.objects()) {
         const eng::GameObject& o = *shared;
         if (o.isDestroyed() || !o.activeInHierarchy()) continue;
-        for (auto& n : s.named) {
-            if (!n.object && !n.path && o.name() == n.name) n.object = shared.get();
+        const std::string& name = o.name();
+        if (s.nameLengths & (std::uint64_t{1} << std::min<std::size_t>(name.size(), 63))) {
+            for (auto& n : s.named) {
+                if (!n.object && !n.path && name == n.name) n.object = shared.get();
+            }
         }
         for (const auto& c : o.components()) {
             if (c->isDestroyed()) continue;
-            if (!s.bike && c->enabled()) s.bike = eng::componentCast<playerBIKEControl>(c.get());
-            if (!s.director && c->enabled())
+            // The class's casts from the table; the first of a class asks them.
+            const ClassSeenEntry& e = s.classes[classSlot(s.classes, &c->classInfo())];
+            const unsigned char casts = e.cls ? e.casts : castsOf(s, *c);
+            if (casts == Sightings::kKnown) continue;
+            if ((casts & Sightings::kIsBike) && !s.bike && c->enabled())
+                s.bike = eng::componentCast<playerBIKEControl>(c.get());
+            if ((casts & Sightings::kIsDirector) && !s.director && c->enabled())
                 s.director = eng::componentCast<GamePlayController>(c.get());
-            if (auto* car = eng::componentCast<trafficCar>(c.get()))
+            if (casts & Sightings::kIsCar) {
+                auto* car = eng::componentCast<trafficCar>(c.get());
                 s.cars.push_back({car, car->gameObject().getComponent<eng::BoxCollider>()});
+            }
         }
-        if (o.tag().empty()) continue;
-        Thing t;
-        t.halfLength = 1.3f;
-        t.halfWidth = 1.3f;
-        if (hasTag(o, "Dynamite100")) {
-            t.kind = Thing::Kind::Crash;
-        } else if (hasTag(o, "Dynamite50")) {
-            t.kind = Thing::Kind::Dynamite;
-            t.weight = kDynamite50Cost;
-        } else if (hasTag(o, "Dynamite25")) {
-            t.kind = Thing::Kind::Dynamite;
-            t.weight = kDynamite25Cost;
-        } else if (hasTag(o, "coin")) {
-            t.kind = Thing::Kind::Coin;
-            t.halfWidth = 0.8f;
-        } else if (hasTag(o, "Fuel")) {
-            t.kind = Thing::Kind::Fuel;
-        } else if (hasTag(o, "PowerUp")) {
-            t.kind = Thing::Kind::PowerUp;
-        } else {
+        const std::string& tag = o.tag();
+        if (tag.empty()) continue;
+        // Most objects keep the default tag: the tag last met is tried first.
+        if (!s.tags.empty() && s.tags.front().tag == tag) {
+            if (s.tags.front().onRoad) s.tagged.push_back({&o, s.tags.front().thing});
             continue;
         }
-        s.tagged.push_back({&o, t});
+        Thing t;
+        if (tagged(s, tag, t)) s.tagged.push_back({&o, t});
     }
     for (auto& n : s.named) {
         if (n.path) n.object = host.find(n.name);
