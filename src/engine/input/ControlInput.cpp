@@ -534,19 +534,21 @@ float ControlInput::axisRaw(std::string_view name) const {
 float ControlInput::combinedAxis(std::string_view name, bool raw) const {
     float best = 0.0f;
     if (claimed_) return best;
+    const int index = builtinAxis(name);
+    if (index >= 0) {
+        if (virtualBuiltin_[index].set) best = virtualBuiltin_[index].value;
+        if (touchBuiltin_[index].set) keepStrongest(best, touchBuiltin_[index].value);
+        keepStrongest(best, raw ? keyAxisTarget(index) : eased_.keyAxes[index]);
+        // The stick's y grows downward; the axis is positive up.
+        keepStrongest(best, index == kHorizontal ? applyDeadZone(padAxisSeen(PadAxis::LeftX))
+                                                 : -applyDeadZone(padAxisSeen(PadAxis::LeftY)));
+        return best;
+    }
     const auto it = virtualAxes_.find(name);
     if (it != virtualAxes_.end()) best = it->second;
     const auto touched = touchAxes_.find(name);
     if (touched != touchAxes_.end()) keepStrongest(best, touched->second);
-    const int index = builtinAxis(name);
-    if (index < 0) {
-        if (it == virtualAxes_.end() && touched == touchAxes_.end()) warnUnknownAxis(name);
-        return best;
-    }
-    keepStrongest(best, raw ? keyAxisTarget(index) : eased_.keyAxes[index]);
-    // The stick's y grows downward; the axis is positive up.
-    keepStrongest(best, index == kHorizontal ? applyDeadZone(padAxisSeen(PadAxis::LeftX))
-                                             : -applyDeadZone(padAxisSeen(PadAxis::LeftY)));
+    if (it == virtualAxes_.end() && touched == touchAxes_.end()) warnUnknownAxis(name);
     return best;
 }
 
@@ -559,6 +561,10 @@ void ControlInput::setVirtualAxis(std::string_view name, float value) {
     InputOp op{.kind = InputOp::Kind::Axis, .name = std::string(name)};
     op.x = v;
     record(op);
+    if (const int index = builtinAxis(name); index >= 0) {
+        virtualBuiltin_[index] = {v, true};
+        return;
+    }
     const auto it = virtualAxes_.find(name);
     if (it != virtualAxes_.end()) {
         it->second = v;
@@ -570,6 +576,10 @@ void ControlInput::setVirtualAxis(std::string_view name, float value) {
 void ControlInput::setTouchAxis(std::string_view name, float value) {
     if (!finite(value)) return;
     const float v = std::clamp(value, -1.0f, 1.0f);
+    if (const int index = builtinAxis(name); index >= 0) {
+        touchBuiltin_[index] = {v, true};
+        return;
+    }
     const auto it = touchAxes_.find(name);
     if (it != touchAxes_.end()) {
         it->second = v;
