@@ -253,7 +253,7 @@ float playerBIKEControl::steering(float dt) const {
 
 void playerBIKEControl::playerIFixedUpdate() {
     const float dt = host().deltaTime();
-    auto* body = getComponent<eng::Rigidbody>();
+    auto* body = bodyCache_.get(gameObject());
     auto* sound = SoundController::Static.get();
 
     if (auto* root = thisTrans.get()) thisPosition = root->transform().position();
@@ -276,7 +276,7 @@ void playerBIKEControl::playerIFixedUpdate() {
         if (auto* w = wheel.get()) w->transform().rotate({-wheelSpeed * dt, 0.0f, 0.0f});
     }
 
-    if (auto* motor = getComponent<eng::AudioSource>()) {
+    if (auto* motor = motorCache_.get(gameObject())) {
         motor->setPitch(std::clamp(btnRace::bikeSpeedValue / 6.0f, 0.1f, 0.9f));
     }
 

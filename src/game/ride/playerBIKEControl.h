@@ -6,6 +6,7 @@
 // plays its fall-down sequence. It owns the ride state that the rest of the ride reads.
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCache.h"
 #include "engine/core/Event.h"
 #include "engine/core/FrameHost.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +19,11 @@
 
 #include <memory>
 #include <vector>
+
+namespace eng {
+class AudioSource;
+class Rigidbody;
+}  // namespace eng
 
 namespace game {
 
@@ -117,6 +123,10 @@ class playerBIKEControl : public eng::Component {
     static float turnSpeedFor(float h, float current);
 
   private:
+    // The body and the engine sound, asked for every frame.
+    eng::ComponentCache<eng::Rigidbody> bodyCache_;
+    eng::ComponentCache<eng::AudioSource> motorCache_;
+
     float steering(float dt) const;
     void crashCommon();
     void shakeCamera();

@@ -114,7 +114,7 @@ void CoreCrashShow::skidMark(glm::vec3 from, glm::vec3 to) {
 
 void CoreCrashShow::update() {
     const float dt = host().deltaTime();
-    const auto* control = getComponent<game::playerBIKEControl>();
+    const auto* control = control_.get(gameObject());
     if (!crashed_ && control && control->currentState == game::playerstates::Playerdead) {
         crashed_ = true;
         const glm::vec3 at = gameObject().transform().position();

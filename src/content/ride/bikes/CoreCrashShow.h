@@ -6,6 +6,7 @@
 // ride (nor the seeded game random source) changes.
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -14,6 +15,10 @@
 
 #include <cstdint>
 #include <vector>
+
+namespace game {
+class playerBIKEControl;
+}  // namespace game
 
 namespace content {
 
@@ -44,6 +49,7 @@ class CoreCrashShow : public eng::Component {
     int effects() const;
 
   private:
+    eng::ComponentCache<game::playerBIKEControl> control_;  // the bike's, asked each frame
     struct Piece {
         eng::Ref<eng::GameObject> object;
         glm::vec3 velocity{0.0f};

@@ -31,7 +31,7 @@ void CoreRideVoice::onDestroy() {
 
 void CoreRideVoice::update() {
     const float dt = host().deltaTime();
-    const auto* control = getComponent<game::playerBIKEControl>();
+    const auto* control = control_.get(gameObject());
     const bool riding = control && control->currentState == game::playerstates::playerLive;
     // Eases over about a tenth of a second, so a step in the throttle does not click.
     const float ease = std::clamp(dt * 10.0f, 0.0f, 1.0f);

@@ -5,11 +5,16 @@
 // to a murmur and the wind dies away. Sound only: nothing here feeds back into the ride.
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCache.h"
 #include "engine/core/Ref.h"
 
 namespace eng {
 class AudioSource;
 }  // namespace eng
+
+namespace game {
+class playerBIKEControl;
+}  // namespace game
 
 namespace content {
 
@@ -51,6 +56,7 @@ class CoreRideVoice : public eng::Component {
     int whooshes() const { return whooshes_; }
 
   private:
+    eng::ComponentCache<game::playerBIKEControl> control_;  // the bike's, asked each frame
     float motorGain_ = kMotorIdleGain;
     float windGain_ = 0;
     int whooshes_ = 0;

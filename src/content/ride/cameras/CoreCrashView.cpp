@@ -20,7 +20,7 @@ void CoreCrashView::lateUpdate() {
     auto* cam = camera.get();
     if (cam && baseFov_ < 0.0f) baseFov_ = cam->fieldOfView;
     eng::GameObject* bike = director ? director->playerObj.get() : nullptr;
-    const auto* control = bike ? bike->getComponent<game::playerBIKEControl>() : nullptr;
+    const auto* control = bike ? control_.get(*bike) : nullptr;
     if (!control || control->currentState != game::playerstates::Playerdead) {
         if (share_ > 0.0f) {
             share_ = 0.0f;

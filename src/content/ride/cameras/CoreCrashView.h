@@ -6,6 +6,7 @@
 // lens. Looks only.
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
@@ -15,6 +16,7 @@ class Camera;
 
 namespace game {
 class GamePlayController;
+class playerBIKEControl;
 }  // namespace game
 
 namespace content {
@@ -41,6 +43,7 @@ class CoreCrashView : public eng::Component {
     bool watching() const { return share_ > 0.0f; }
 
   private:
+    eng::ComponentCache<game::playerBIKEControl> control_;  // the bike's, asked each frame
     float share_ = 0;  // 0 the rig's own view, 1 fully on the bike
     float baseFov_ = -1;
 };

@@ -24,7 +24,7 @@ void CoreFollowCamera::lateUpdate() {
     eng::GameObject* bike = d ? d->playerObj.get() : nullptr;
     if (!bike) return;
     // The eyes ride where the bike is drawn, so the cockpit view is as smooth as the chase views.
-    const auto* body = bike->getComponent<eng::Rigidbody>();
+    const auto* body = body_.get(*bike);
     const glm::vec3 p = body ? body->drawnPosition() : bike->transform().position();
     auto& t = transform();
     const float dt = host().deltaTime();
@@ -32,7 +32,7 @@ void CoreFollowCamera::lateUpdate() {
     if (placed_ && game::GamePlayController::isGameEnded) {
         // The root stops at the crash; the visible bike tumbles on with the rear anchor.
         glm::vec3 watched = p;
-        if (auto* control = bike->getComponent<game::playerBIKEControl>()) {
+        if (auto* control = control_.get(*bike)) {
             if (auto* anchor = control->backAnchor.get()) watched = anchor->transform().position();
         }
         const glm::vec3 to = watched + glm::vec3(0, 1, 0) - t.position();

@@ -4,12 +4,18 @@
 // a crash it stays where it is and keeps turning to watch the falling bike.
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCache.h"
 #include "engine/core/Ref.h"
 
 #include <glm/vec3.hpp>
 
+namespace eng {
+class Rigidbody;
+}  // namespace eng
+
 namespace game {
 class GamePlayController;
+class playerBIKEControl;
 }  // namespace game
 
 namespace content {
@@ -30,6 +36,9 @@ class CoreFollowCamera : public eng::Component {
     void lateUpdate() override;
 
   private:
+    // The bike's body and controller, asked each frame.
+    eng::ComponentCache<eng::Rigidbody> body_;
+    eng::ComponentCache<game::playerBIKEControl> control_;
     bool placed_ = false;
     float sideX_ = 0;
 };
