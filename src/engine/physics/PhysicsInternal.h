@@ -15,7 +15,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -73,16 +72,23 @@ struct ColliderRec {
     glm::vec3 scale{1.0f};                // lossy scale the shape was built for
     bool placed = false;
     bool badPoseWarned = false;
-    // Its box as the last overlap pass found it, and the pass in which that box last changed
-    // (overlap answers from a later pass still hold while neither box of a pair changes).
+    // Its box as the last overlap pass found it (see findTriggerPairs in PhysicsTriggers.cpp).
     btTransform passPose = btTransform::getIdentity();
     btVector3 passHalf{0, 0, 0};
     btScalar passHalfSum = 0;  // passHalf's x + y + z, summed in that order
     const btBoxShape* passShape = nullptr;
     bool passAxisAligned = false;  // that box is square to the world axes
     btVector3 passMin{0, 0, 0}, passMax{0, 0, 0};
+    // The pass in which the box last changed, or that it was not in the pass before: its pairs
+    // are worked out afresh then. 0 until a pass has seen it, and again whenever its place in
+    // the world changes (placed, taken out, its body rebuilt: forgetBox), so that what a pair
+    // depends on besides the box (its body, whether it is a trigger) is always looked at again.
     std::uint64_t changedPass = 0;
+    std::uint64_t placedPass = 0;  // the last pass that had the box
     std::uint64_t passWrites = 0;  // objectWrites when the pass last read the box
+    // The box is as in the pass before, which had it: no pair of two such boxes can change.
+    bool stillIn(std::uint64_t pass) const { return placedPass == pass && changedPass != pass; }
+    void forgetBox() { changedPass = 0; }
 };
 
 // A Rigidbody in the world: one Bullet body with a compound of its solid colliders, whose
@@ -114,17 +120,16 @@ struct BodyRec {
     bool dynamic() const { return !owner->isKinematic(); }
 };
 
-// One box of a collider in a pass of findTriggerPairs: its place is in the record's pass fields;
-// this keeps what the sweep reads for every candidate pair, side by side.
+// One box of an active collider in a pass of findTriggerPairs: its place is in the record's pass
+// fields; this keeps what the sweep reads for every candidate pair, side by side.
 struct PlacedBox {
-    Collider* collider = nullptr;
     ColliderRec* rec = nullptr;
     const BodyRec* body = nullptr;       // colliders of one body never meet
     const GameObject* object = nullptr;  // nor bodiless colliders of one object
     btVector3 aabbMin, aabbMax;
     std::uint32_t id = 0;
     bool trigger = false;
-    bool active = false;  // the collider is active and enabled
+    bool still = false;  // ColliderRec::stillIn this pass
 };
 
 // A pair of colliders, keyed by their ids (lower id first).
@@ -232,20 +237,15 @@ struct PhysicsWorld::Impl {
         btVector3 normal{0, 0, 0};  // on the solid, pointing towards the mover
     };
     std::vector<SweptHit> sweptHits;
-    // Every box in the world during one pass of findTriggerPairs, and their order along z
-    // (indexes into placedBoxes). The order is kept from pass to pass: boxes are placed in the
+    // Every box of an active collider during one pass of findTriggerPairs, and their order along
+    // z (indexes into placedBoxes). The order is kept from pass to pass: boxes are placed in the
     // same order while the world keeps its members, and few of them pass one another along the
     // road in a step, so putting it right again costs about one look at each box.
     std::vector<detail::PlacedBox> placedBoxes;
     std::vector<std::uint32_t> boxOrder;
-    // Overlap answers by pair key: worked out in pass `pass`, last asked for in pass `asked`.
-    // Still boxes (road blocks, what lies on them) are asked the same question every step.
-    struct OverlapMemo {
-        std::uint64_t pass = 0;
-        std::uint64_t asked = 0;
-        bool overlap = false;
-    };
-    std::unordered_map<std::uint64_t, OverlapMemo> overlapMemos;
+    // The pairs of this pass with a box that is not still (sorted before they join the pairs
+    // kept from the last pass).
+    std::vector<detail::PairEntry> freshPairs;
     std::uint64_t overlapPass = 0;  // counts the passes of findTriggerPairs
 
     // Poses put aside while a frame is drawn with the interpolated ones.
@@ -297,7 +297,7 @@ struct PhysicsWorld::Impl {
     static detail::ColliderRec* recOf(const Collider& c) { return c.rec_; }
     Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
     bool mayMeet(const Collider& a, const Collider& b) const;
-    // Puts every box of the world in `placedBoxes`.
+    // Puts the box of every active collider that takes part in trigger pairs in `placedBoxes`.
     void placeAllBoxes();
     // Refreshes an object's bounds in the broadphase, if it is in Bullet's world.
     void refreshAabb(btCollisionObject& o);
@@ -307,8 +307,8 @@ struct PhysicsWorld::Impl {
     // world).
     void rayTestTriggers(const btVector3& from, const btVector3& to,
                          btCollisionWorld::RayResultCallback& cb) const;
-    // Whether two placed boxes overlap (see clearOverlap in PhysicsTriggers.cpp).
-    bool boxesOverlap(const detail::PlacedBox& a, const detail::PlacedBox& b);
+    // Whether the boxes of two colliders overlap (see clearOverlap in PhysicsTriggers.cpp).
+    static bool boxesOverlap(const detail::ColliderRec& a, const detail::ColliderRec& b);
     void findTriggerPairs();
     void findSolidPairs();
     void dispatchEvents();

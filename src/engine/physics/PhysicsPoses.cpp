@@ -112,6 +112,7 @@ void PhysicsWorld::Impl::rebuildBody(detail::BodyRec& b) {
     float volume = 0;
     float minHalf = std::numeric_limits<float>::max();
     for (auto* r : b.children) {
+        r->forgetBox();  // a new shape in a new compound
         const auto& box = static_cast<const BoxCollider&>(*r->owner);
         const Transform& ct = r->owner->transform();
         r->scale = ct.lossyScale();

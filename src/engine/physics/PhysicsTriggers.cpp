@@ -111,25 +111,10 @@ bool bulletBoxesOverlap(const detail::ColliderRec& a, const detail::ColliderRec&
 
 }  // namespace
 
-bool PhysicsWorld::Impl::boxesOverlap(const detail::PlacedBox& p, const detail::PlacedBox& q) {
+bool PhysicsWorld::Impl::boxesOverlap(const detail::ColliderRec& a, const detail::ColliderRec& b) {
     // The caller's sweep has found their bounds overlapping.
-    const detail::ColliderRec& a = *p.rec;
-    const detail::ColliderRec& b = *q.rec;
-    auto decide = [&] {
-        const int clear = clearOverlap(a, b);
-        return clear >= 0 ? clear == 1 : bulletBoxesOverlap(a, b);  // near touching: Bullet's
-    };
-    // A box that moved this step has no answer to reuse.
-    if (a.changedPass == overlapPass || b.changedPass == overlapPass) return decide();
-    // Two boxes that stand still (road blocks end to end, what lies on them) are asked the same
-    // question every step: the answer from when they last moved still holds.
-    OverlapMemo& memo = overlapMemos[pairKey(a.id, b.id)];
-    memo.asked = overlapPass;
-    if (memo.pass == 0 || memo.pass < a.changedPass || memo.pass < b.changedPass) {
-        memo.pass = overlapPass;
-        memo.overlap = decide();
-    }
-    return memo.overlap;
+    const int clear = clearOverlap(a, b);
+    return clear >= 0 ? clear == 1 : bulletBoxesOverlap(a, b);  // near touching: Bullet's
 }
 
 namespace {
@@ -148,24 +133,30 @@ bool bulletBoxesOverlap(const detail::ColliderRec& a, const detail::ColliderRec&
 
 void PhysicsWorld::Impl::placeAllBoxes() {
     placedBoxes.clear();
-    // `unwritten`: nothing was pushed into the collider's own object since the last pass, so its
-    // box is as that pass found it (spares comparing the poses of still boxes).
+    const std::uint64_t pass = overlapPass;
+    // `unwritten`: nothing was pushed into the collider's own object since the last pass read
+    // it, so its box is as that pass found it (spares comparing the poses of still boxes).
     auto add = [&](detail::ColliderRec& r, const btTransform& pose, const btBoxShape* shape,
                    bool trigger, bool unwritten) {
-        const bool known = unwritten && r.changedPass != 0 && shape == r.passShape;
-        const btVector3 half = known ? r.passHalf : shape->getHalfExtentsWithMargin();
-        if (!known && (r.changedPass == 0 || shape != r.passShape || !sameXyz(half, r.passHalf) ||
-                       !samePose(pose, r.passPose))) {
-            shape->getAabb(pose, r.passMin, r.passMax);
-            r.passPose = pose;
-            r.passHalf = half;
-            r.passHalfSum = half.x() + half.y() + half.z();
-            r.passShape = shape;
-            r.passAxisAligned = pose.getBasis() == btMatrix3x3::getIdentity();
-            r.changedPass = overlapPass;
+        // An inactive collider meets nothing: it stays out of the pass, and is new to the
+        // first pass that has it again.
+        if (!r.owner->isActiveAndEnabled()) return;
+        const bool known = r.changedPass != 0 && shape == r.passShape;
+        if (!(known && unwritten)) {
+            const btVector3 half = shape->getHalfExtentsWithMargin();
+            if (!known || !sameXyz(half, r.passHalf) || !samePose(pose, r.passPose)) {
+                shape->getAabb(pose, r.passMin, r.passMax);
+                r.passPose = pose;
+                r.passHalf = half;
+                r.passHalfSum = half.x() + half.y() + half.z();
+                r.passShape = shape;
+                r.passAxisAligned = pose.getBasis() == btMatrix3x3::getIdentity();
+                r.changedPass = pass;
+            }
         }
+        if (r.placedPass + 1 != pass) r.changedPass = pass;  // not in the last pass
+        r.placedPass = pass;
         detail::PlacedBox& box = placedBoxes.emplace_back();
-        box.collider = r.owner;
         box.rec = &r;
         box.body = r.body;
         box.object = &r.owner->gameObject();
@@ -173,7 +164,7 @@ void PhysicsWorld::Impl::placeAllBoxes() {
         box.aabbMax = r.passMax;
         box.id = r.id;
         box.trigger = trigger;
-        box.active = r.owner->isActiveAndEnabled();
+        box.still = r.changedPass != pass;
     };
     // Colliders with objects of their own: the triggers (outside Bullet's world) and the
     // bodiless solids (inside it).
@@ -203,8 +194,13 @@ void PhysicsWorld::Impl::findTriggerPairs() {
     // Overlaps are tested afresh at the poses after the step, box against box, so enter and
     // exit fall in the step the boxes start and stop overlapping (manifolds lag by a step).
     // Candidates come from a sweep along z (the road): few boxes, spread along one axis.
-    triggerScratch.clear();
+    //
+    // Two boxes that are both still (as in the pass before, which had them both: road blocks
+    // end to end, the coins on them) overlap now exactly when they did then, so their pair is
+    // kept from the last pass's set, or stays out of it, without a look. Only pairs with a box
+    // that moved, changed, or joined are tested.
     ++overlapPass;
+    const std::uint64_t pass = overlapPass;
     placeAllBoxes();
     const std::size_t n = placedBoxes.size();
     auto lowZ = [&](std::uint32_t box) { return placedBoxes[box].aabbMin.z(); };
@@ -226,37 +222,44 @@ void PhysicsWorld::Impl::findTriggerPairs() {
             boxOrder[j] = box;
         }
     }
+    freshPairs.clear();
     for (std::size_t i = 0; i < n; ++i) {
         const detail::PlacedBox& p = placedBoxes[boxOrder[i]];
         for (std::size_t j = i + 1; j < n; ++j) {
             const detail::PlacedBox& q = placedBoxes[boxOrder[j]];
             if (q.aabbMin.z() > p.aabbMax.z()) break;
-            if (!p.trigger && !q.trigger) continue;
+            if ((!p.trigger && !q.trigger) || (p.still && q.still)) continue;
             if (p.aabbMin.x() > q.aabbMax.x() || q.aabbMin.x() > p.aabbMax.x() ||
                 p.aabbMin.y() > q.aabbMax.y() || q.aabbMin.y() > p.aabbMax.y()) {
                 continue;
             }
-            // mayMeet, from what placeAllBoxes noted (each box is a collider of its own).
-            if (!p.active || !q.active) continue;
+            // mayMeet, from what placeAllBoxes noted (each box is an active collider of its own).
             if (p.body ? p.body == q.body : (!q.body && p.object == q.object)) continue;
             // Tested lower id first, so a pair is always asked the same way round.
             const bool straight = p.id < q.id;
             const detail::PlacedBox& a = straight ? p : q;
             const detail::PlacedBox& b = straight ? q : p;
-            if (!boxesOverlap(a, b)) continue;
-            detail::PairEntry e;
+            if (!boxesOverlap(*a.rec, *b.rec)) continue;
+            detail::PairEntry& e = freshPairs.emplace_back();
             e.key = pairKey(a.id, b.id);
-            e.a = a.collider;
-            e.b = b.collider;
-            triggerScratch.push_back(e);
+            e.a = a.rec->owner;
+            e.b = b.rec->owner;
         }
     }
-    std::sort(triggerScratch.begin(), triggerScratch.end());
-    auto last = std::unique(triggerScratch.begin(), triggerScratch.end(),
-                            [](const auto& x, const auto& y) { return x.key == y.key; });
-    triggerScratch.erase(last, triggerScratch.end());
-    // Answers for pairs no longer asked about are dropped (their boxes parted or left).
-    std::erase_if(overlapMemos, [&](const auto& m) { return m.second.asked != overlapPass; });
+    // Each pair was met once in the sweep: sorted, and merged with the kept ones (no pair is
+    // in both: a kept pair has two still boxes).
+    std::sort(freshPairs.begin(), freshPairs.end());
+    triggerScratch.clear();
+    auto fresh = freshPairs.begin();
+    for (const detail::PairEntry& e : triggerPairs) {
+        const detail::ColliderRec* ra = recOf(*e.a);
+        const detail::ColliderRec* rb = recOf(*e.b);
+        if (!ra || !rb || !ra->stillIn(pass) || !rb->stillIn(pass)) continue;
+        for (; fresh != freshPairs.end() && fresh->key < e.key; ++fresh)
+            triggerScratch.push_back(*fresh);
+        triggerScratch.push_back(e);
+    }
+    triggerScratch.insert(triggerScratch.end(), fresh, freshPairs.end());
 }
 
 }  // namespace eng

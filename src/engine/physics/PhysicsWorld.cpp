@@ -84,6 +84,7 @@ void PhysicsWorld::Impl::detachCollider(Collider& c) {
 
 void PhysicsWorld::Impl::place(detail::ColliderRec& r) {
     if (r.placed) return;
+    r.forgetBox();
     detail::BodyRec* body = findBody(*r.owner);
     r.body = body;
     r.placed = true;
@@ -116,6 +117,7 @@ void PhysicsWorld::Impl::place(detail::ColliderRec& r) {
 void PhysicsWorld::Impl::unplace(detail::ColliderRec& r) {
     if (!r.placed) return;
     r.placed = false;
+    r.forgetBox();
     if (r.object) {
         removeObject(*r.object);
         r.object.reset();
@@ -159,6 +161,7 @@ void PhysicsWorld::Impl::attachBody(Rigidbody& rb) {
         if (c->isTrigger()) {
             place(*r);
         } else {
+            r->forgetBox();
             r->body = &b;
             r->placed = true;
             b.children.push_back(r);
@@ -184,6 +187,7 @@ void PhysicsWorld::Impl::detachBody(Rigidbody& rb) {
         if (r->body != b) continue;
         if (r->object) removeObject(*r->object);
         r->object.reset();
+        r->forgetBox();
         r->body = nullptr;
         r->childIndex = -1;
         r->placed = false;

@@ -199,6 +199,28 @@ TEST_F(Triggers, StillBoxesAreNoticedWhenOneTurnsOrSlidesInPlace) {
                                                   "13 zone<-crate", "13 crate<-zone"));
 }
 
+// A pair of still boxes is kept from step to step without a new look, until what it depends on
+// changes while both stand still: one made ray-only and back, or both put under one body.
+TEST_F(Triggers, AStillPairEndsAndStartsWithWhatItDependsOn) {
+    auto& car = host.createObject("car");
+    auto& zone = box("zone", {0, 0, 0}, glm::vec3(1.0f), true, &car);
+    zone.addComponent<Probe>();
+    box("crate", {0.5f, 0, 0}, glm::vec3(1.0f), false, &car).addComponent<Probe>();
+    steps(4);
+    auto& collider = *zone.getComponent<BoxCollider>();
+    collider.setRayOnly(true);
+    steps(2);
+    collider.setRayOnly(false);
+    steps(2);
+    body(car, true);  // colliders of one body never meet
+    steps(2);
+    EXPECT_THAT(log("enter"), UnorderedElementsAre("1 zone<-crate", "1 crate<-zone",
+                                                   "7 zone<-crate", "7 crate<-zone"));
+    EXPECT_THAT(log("exit"), UnorderedElementsAre("5 zone<-crate", "5 crate<-zone", "9 zone<-crate",
+                                                  "9 crate<-zone"));
+    EXPECT_EQ(world.triggerPairCount(), 0u);
+}
+
 namespace {
 
 // What changes a trigger's extent without moving its object.
