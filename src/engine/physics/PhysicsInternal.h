@@ -32,6 +32,18 @@ inline glm::quat toGlm(const btQuaternion& q) {
     return glm::quat(q.w(), q.x(), q.y(), q.z());
 }
 
+inline bool sameXyz(const btVector3& p, const btVector3& q) {
+    return p.x() == q.x() && p.y() == q.y() && p.z() == q.z();
+}
+
+// The same pose to the bit (no tolerance: what Bullet computes from it is the same too).
+inline bool samePose(const btTransform& x, const btTransform& y) {
+    const btMatrix3x3& bx = x.getBasis();
+    const btMatrix3x3& by = y.getBasis();
+    return sameXyz(x.getOrigin(), y.getOrigin()) && sameXyz(bx[0], by[0]) &&
+           sameXyz(bx[1], by[1]) && sameXyz(bx[2], by[2]);
+}
+
 // The key of a pair of colliders by their ids, the lower first: one key whichever way round.
 inline std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
@@ -117,6 +129,12 @@ struct BodyRec {
     btScalar velocityStep = 0;
     btTransform velocityFrom = btTransform::getIdentity();
     btTransform velocityTo = btTransform::getIdentity();
+    // A dynamic body's last bounds refresh: the broadphase round it fell in (0: none since the
+    // body joined Bullet's world) and the poses it was worked out from (see
+    // StepWorld::refreshDynamic).
+    std::uint64_t boundsRound = 0;
+    btTransform boundsPose = btTransform::getIdentity();
+    btTransform boundsFrom = btTransform::getIdentity();  // the interpolation pose
     bool dynamic() const { return !owner->isKinematic(); }
 };
 
@@ -173,8 +191,36 @@ class StepWorld : public btDiscreteDynamicsWorld {
             if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
             const btBroadphaseProxy* proxy = body->getBroadphaseHandle();
             if (proxy && proxy->m_collisionFilterMask == 0) continue;  // pairs with nothing
-            updateSingleAabb(body);
+            if (body->getUserIndex() == detail::kUserBody) {
+                refreshDynamic(*static_cast<detail::BodyRec*>(body->getUserPointer()));
+            } else {
+                updateSingleAabb(body);
+            }
         }
+    }
+    // A broadphase round ends where the step finds its pairs (btDbvtBroadphase::collide).
+    void performDiscreteCollisionDetection() override {
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        ++round_;
+    }
+    // Refreshes a dynamic body's bounds in the broadphase, unless its last refresh fell in this
+    // round and was worked out from the same poses. Bullet would then set the same bounds
+    // again, which changes nothing but the body's place in the list of proxies moved this round
+    // (and counters only its statistics read). That place only counts for proxies still in the
+    // list when it is next retired to the broadphase's fixed set, and a dynamic body in the
+    // world is refreshed in every round (writeBack, the first refresh of each), so it never is.
+    // A game that sets the bike's pose again in its fixed update, to where the last step left
+    // it, so costs no second refresh.
+    void refreshDynamic(detail::BodyRec& b) {
+        btRigidBody& body = *b.body;
+        if (b.boundsRound == round_ && samePose(body.getWorldTransform(), b.boundsPose) &&
+            samePose(body.getInterpolationWorldTransform(), b.boundsFrom)) {
+            return;
+        }
+        updateSingleAabb(&body);
+        b.boundsRound = round_;
+        b.boundsPose = body.getWorldTransform();
+        b.boundsFrom = body.getInterpolationWorldTransform();
     }
     // Bullet measures the speed of every kinematic body at each step. A body of ours that pairs
     // with nothing (no solid box) only has it read by game code, so its move is noted instead and
@@ -198,6 +244,9 @@ class StepWorld : public btDiscreteDynamicsWorld {
             body->saveKinematicState(timeStep);
         }
     }
+
+  private:
+    std::uint64_t round_ = 1;
 };
 
 struct PhysicsWorld::Impl {

@@ -172,6 +172,7 @@ void PhysicsWorld::Impl::rebuildBody(detail::BodyRec& b) {
                           : (body.getFlags() | BT_DISABLE_WORLD_GRAVITY));
     if (!gravity) body.setGravity(btVector3(0, 0, 0));
 
+    b.boundsRound = 0;  // a new proxy
     if (empty) {
         world.addRigidBody(&body, 0, 0);
     } else if (dynamic) {
@@ -190,7 +191,13 @@ void PhysicsWorld::Impl::teleportBody(detail::BodyRec& b) {
     if (!poseUsable(pose, *b.owner, b.badPoseWarned)) return;
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
-    if (b.inWorld) world.updateSingleAabb(b.body.get());
+    if (b.inWorld) {
+        if (b.dynamic()) {
+            world.refreshDynamic(b);
+        } else {
+            world.updateSingleAabb(b.body.get());
+        }
+    }
     if (b.owner->interpolate_) shiftStepPoses(b);
 }
 
@@ -369,7 +376,7 @@ void PhysicsWorld::Impl::writeBack() {
         t.setRotation(rot);
         b.writtenVersion = t.version();
         if (b.owner->interpolate_) recordStepPose(b);
-        world.updateSingleAabb(b.body.get());
+        world.refreshDynamic(b);
     }
     // Triggers riding on dynamic bodies follow them now, before overlaps are tested.
     for (auto& rp : colliders) {

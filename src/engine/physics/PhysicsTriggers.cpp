@@ -96,17 +96,6 @@ int clearOverlap(const detail::ColliderRec& a, const detail::ColliderRec& b) {
     return deep ? 1 : -1;
 }
 
-bool sameXyz(const btVector3& p, const btVector3& q) {
-    return p.x() == q.x() && p.y() == q.y() && p.z() == q.z();
-}
-
-bool samePose(const btTransform& x, const btTransform& y) {
-    const btMatrix3x3& bx = x.getBasis();
-    const btMatrix3x3& by = y.getBasis();
-    return sameXyz(x.getOrigin(), y.getOrigin()) && sameXyz(bx[0], by[0]) &&
-           sameXyz(bx[1], by[1]) && sameXyz(bx[2], by[2]);
-}
-
 bool bulletBoxesOverlap(const detail::ColliderRec& a, const detail::ColliderRec& b);
 
 }  // namespace
