@@ -78,3 +78,27 @@ TEST_F(Raycasts, SeesCollidersWhereTheLastStepOrASyncLeftThem) {
     wall->getComponent<BoxCollider>()->setEnabled(false);
     EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 1})->gameObject, zone);
 }
+
+// A dynamic body moved away and back between two steps is found where it is after each move:
+// the move back is sent to the broadphase too, though the body then stands where the step left
+// it.
+TEST_F(Raycasts, ADynamicBodyMovedAwayAndBackIsFoundWhereItIs) {
+    wall->getComponent<BoxCollider>()->setEnabled(false);
+    zone->getComponent<BoxCollider>()->setEnabled(false);
+    auto& ball = box("ball", {0, 0, 5});
+    auto& rb = body(ball);
+    steps(2);
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec3 at = rb.position();
+        rb.setPosition({20, 0, 5});
+        auto away = world.raycast({20, 0, 0}, {0, 0, 1});
+        ASSERT_TRUE(away);
+        EXPECT_EQ(away->gameObject, &ball) << "move " << i;
+        EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 1})->gameObject->name(), "cab");
+        rb.setPosition(at);
+        auto hit = world.raycast({0, 0, 0}, {0, 0, 1});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->gameObject, &ball) << "move " << i;
+        steps(1);
+    }
+}
