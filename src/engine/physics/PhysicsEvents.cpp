@@ -70,12 +70,21 @@ void PhysicsWorld::Impl::dispatchEvents() {
     enters.clear();
     exits.clear();
     begins.clear();
-    std::set_difference(triggerPairs.begin(), triggerPairs.end(), triggerScratch.begin(),
-                        triggerScratch.end(), std::back_inserter(exits));
-    std::set_difference(triggerScratch.begin(), triggerScratch.end(), triggerPairs.begin(),
-                        triggerPairs.end(), std::back_inserter(enters));
-    std::set_difference(solidScratch.begin(), solidScratch.end(), solidPairs.begin(),
-                        solidPairs.end(), std::back_inserter(begins));
+    // Most steps start and end no pair: the same keys in order, nothing to tell apart.
+    auto sameKeys = [](const auto& x, const auto& y) {
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                          [](const auto& p, const auto& q) { return p.key == q.key; });
+    };
+    if (!sameKeys(triggerPairs, triggerScratch)) {
+        std::set_difference(triggerPairs.begin(), triggerPairs.end(), triggerScratch.begin(),
+                            triggerScratch.end(), std::back_inserter(exits));
+        std::set_difference(triggerScratch.begin(), triggerScratch.end(), triggerPairs.begin(),
+                            triggerPairs.end(), std::back_inserter(enters));
+    }
+    if (!sameKeys(solidPairs, solidScratch)) {
+        std::set_difference(solidScratch.begin(), solidScratch.end(), solidPairs.begin(),
+                            solidPairs.end(), std::back_inserter(begins));
+    }
     triggerPairs.swap(triggerScratch);
     solidPairs.swap(solidScratch);
 
