@@ -134,12 +134,19 @@ void PhysicsWorld::Impl::placeAllBoxes() {
         if (!(known && unwritten)) {
             const btVector3 half = shape->getHalfExtentsWithMargin();
             if (!known || !sameXyz(half, r.passHalf) || !samePose(pose, r.passPose)) {
-                shape->getAabb(pose, r.passMin, r.passMax);
+                r.passAxisAligned = pose.getBasis() == btMatrix3x3::getIdentity();
+                if (r.passAxisAligned) {
+                    // What btBoxShape::getAabb works out for a square box, to the bit: the
+                    // half extents with margin times the unit axes are those half extents.
+                    r.passMin = pose.getOrigin() - half;
+                    r.passMax = pose.getOrigin() + half;
+                } else {
+                    shape->getAabb(pose, r.passMin, r.passMax);
+                }
                 r.passPose = pose;
                 r.passHalf = half;
                 r.passHalfSum = half.x() + half.y() + half.z();
                 r.passShape = shape;
-                r.passAxisAligned = pose.getBasis() == btMatrix3x3::getIdentity();
                 r.changedPass = pass;
             }
         }
