@@ -269,7 +269,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<detail::BodyRec>> bodies;
     std::uint32_t nextId = 1;
 
-    // Overlap and contact sets of the last step and scratch for the current one.
+    // Overlap and contact sets of the last step and scratch for the current one, sorted by key.
+    // The next pass keeps the pairs of still boxes from triggerPairs, so between passes nothing
+    // may change it but forgetPairs (which drops the pairs of a collider leaving the world).
     std::vector<detail::PairEntry> triggerPairs, triggerScratch;
     std::vector<detail::SolidEntry> solidPairs, solidScratch;
     std::vector<detail::PairEntry> enters, exits;

@@ -1,6 +1,6 @@
 // Trigger overlaps: every box placed afresh after the step, candidates swept along the road,
 // each pair tested box against box (clear cases here, near touching by Bullet's test), and the
-// answers of boxes that stand still kept.
+// pairs of two boxes that stand still kept from the step before.
 
 #include "engine/physics/PhysicsWorld.h"
 
