@@ -536,8 +536,8 @@ float ControlInput::combinedAxis(std::string_view name, bool raw) const {
     if (claimed_) return best;
     const int index = builtinAxis(name);
     if (index >= 0) {
-        if (virtualBuiltin_[index].set) best = virtualBuiltin_[index].value;
-        if (touchBuiltin_[index].set) keepStrongest(best, touchBuiltin_[index].value);
+        best = virtualBuiltin_[index];
+        keepStrongest(best, touchBuiltin_[index]);
         keepStrongest(best, raw ? keyAxisTarget(index) : eased_.keyAxes[index]);
         // The stick's y grows downward; the axis is positive up.
         keepStrongest(best, index == kHorizontal ? applyDeadZone(padAxisSeen(PadAxis::LeftX))
@@ -562,7 +562,7 @@ void ControlInput::setVirtualAxis(std::string_view name, float value) {
     op.x = v;
     record(op);
     if (const int index = builtinAxis(name); index >= 0) {
-        virtualBuiltin_[index] = {v, true};
+        virtualBuiltin_[index] = v;
         return;
     }
     const auto it = virtualAxes_.find(name);
@@ -577,7 +577,7 @@ void ControlInput::setTouchAxis(std::string_view name, float value) {
     if (!finite(value)) return;
     const float v = std::clamp(value, -1.0f, 1.0f);
     if (const int index = builtinAxis(name); index >= 0) {
-        touchBuiltin_[index] = {v, true};
+        touchBuiltin_[index] = v;
         return;
     }
     const auto it = touchAxes_.find(name);

@@ -297,13 +297,9 @@ class ControlInput {
     bool warnedNoWindowSize_ = false;
 
     // Axes set by the on-screen rig or the script: "Horizontal" and "Vertical" by their index
-    // (read every frame), any other name in the maps.
-    struct SetAxis {
-        float value = 0.0f;
-        bool set = false;  // set at least once
-    };
-    SetAxis virtualBuiltin_[2];
-    SetAxis touchBuiltin_[2];
+    // (read every frame; 0 until set, as good as not set), any other name in the maps.
+    float virtualBuiltin_[2] = {};
+    float touchBuiltin_[2] = {};
     std::map<std::string, float, std::less<>> virtualAxes_;
     std::map<std::string, float, std::less<>> touchAxes_;
     mutable std::set<std::string, std::less<>> warnedAxes_;
