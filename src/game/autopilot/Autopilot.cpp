@@ -249,42 +249,6 @@ Autopilot::Plan Autopilot::plan(const View& v, float previousTarget) {
     return p;
 }
 
-namespace {
-
-std::size_t classSlot(const std::vector<Autopilot::ClassSeenEntry>& table,
-                      const eng::ClassInfo* key) {
-    const std::size_t mask = table.size() - 1;
-    std::size_t i = (reinterpret_cast<std::uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull >> 40;
-    for (i &= mask; table[i].cls && table[i].cls != key; i = (i + 1) & mask) {
-    }
-    return i;
-}
-
-}  // namespace
-
-unsigned char Autopilot::castsOf(Sightings& s, const eng::Component& c) {
-    const eng::ClassInfo* cls = &c.classInfo();
-    std::size_t i = classSlot(s.classes, cls);
-    if (s.classes[i].cls) return s.classes[i].casts;
-    // The first of its class: ask the casts once (componentCast learns the offsets itself).
-    auto* any = const_cast<eng::Component*>(&c);
-    unsigned char casts = Sightings::kKnown;
-    if (eng::componentCast<playerBIKEControl>(any)) casts |= Sightings::kIsBike;
-    if (eng::componentCast<GamePlayController>(any)) casts |= Sightings::kIsDirector;
-    if (eng::componentCast<trafficCar>(any)) casts |= Sightings::kIsCar;
-    if (2 * (s.classCount + 1) > s.classes.size()) {
-        std::vector<ClassSeenEntry> grown(s.classes.size() * 2);
-        for (const auto& e : s.classes) {
-            if (e.cls) grown[classSlot(grown, e.cls)] = e;
-        }
-        s.classes = std::move(grown);
-        i = classSlot(s.classes, cls);
-    }
-    s.classes[i] = {cls, casts};
-    ++s.classCount;
-    return casts;
-}
-
 bool Autopilot::tagged(Sightings& s, const std::string& tag, Thing& out) {
     for (auto& t : s.tags) {
         if (t.tag != tag) continue;
@@ -335,7 +299,6 @@ void Autopilot::see(eng::FrameHost& host) {
     // The buttons asked for under the former version are looked for again in the walk below
     // (most are asked for every frame); others are searched for when asked.
     std::erase_if(s.named, [](const Sightings::Named& n) { return !n.asked; });
-    if (s.classes.empty()) s.classes.resize(64);
     s.nameLengths = 0;
     for (auto& n : s.named) {
         n.object = nullptr;
@@ -356,18 +319,11 @@ void Autopilot::see(eng::FrameHost& host) {
         }
         for (const auto& c : o.components()) {
             if (c->isDestroyed()) continue;
-            // The class's casts from the table; the first of a class asks them.
-            const ClassSeenEntry& e = s.classes[classSlot(s.classes, &c->classInfo())];
-            const unsigned char casts = e.cls ? e.casts : castsOf(s, *c);
-            if (casts == Sightings::kKnown) continue;
-            if ((casts & Sightings::kIsBike) && !s.bike && c->enabled())
-                s.bike = eng::componentCast<playerBIKEControl>(c.get());
-            if ((casts & Sightings::kIsDirector) && !s.director && c->enabled())
+            if (!s.bike && c->enabled()) s.bike = eng::componentCast<playerBIKEControl>(c.get());
+            if (!s.director && c->enabled())
                 s.director = eng::componentCast<GamePlayController>(c.get());
-            if (casts & Sightings::kIsCar) {
-                auto* car = eng::componentCast<trafficCar>(c.get());
+            if (auto* car = eng::componentCast<trafficCar>(c.get()))
                 s.cars.push_back({car, car->gameObject().getComponent<eng::BoxCollider>()});
-            }
         }
         const std::string& tag = o.tag();
         if (tag.empty()) continue;

@@ -19,8 +19,6 @@
 
 namespace eng {
 class BoxCollider;
-class ClassInfo;
-class Component;
 class ControlInput;
 class FrameHost;
 class GameObject;
@@ -108,12 +106,6 @@ class Autopilot {
     double lastRunSeconds = 0;  // game seconds of the last run that ended
     int adsClosed = 0;          // scripted ads closed or watched to the end
 
-    // What the walk knows of a component class (see Sightings).
-    struct ClassSeenEntry {
-        const eng::ClassInfo* cls = nullptr;
-        unsigned char casts = 0;  // Sightings::ClassCasts
-    };
-
   private:
     // What the autopilot looks for in the scene (the bike, the director, traffic, what lies on
     // the road, the buttons it presses), found once and kept while the host's lookupVersion
@@ -146,12 +138,9 @@ class Autopilot {
         std::vector<Named> named;
 
         // The walk meets a few hundred objects each time the version moves, most of them road
-        // and scenery: what a component class or a tag means to the autopilot is worked out
-        // once and kept, so such an object costs a table look-up, not three casts and a row of
-        // tag searches. Classes and tags are kept for the run (the tables stay small).
-        enum ClassCasts : unsigned char { kIsBike = 1, kIsDirector = 2, kIsCar = 4, kKnown = 8 };
-        std::vector<ClassSeenEntry> classes;  // open addressing, a power of two long
-        std::size_t classCount = 0;
+        // and scenery: what a tag means to the autopilot is worked out once and kept, so such
+        // an object costs a comparison, not a row of tag searches (component casts are
+        // remembered per class by componentCast itself). Tags are kept for the run.
         struct TagSeen {
             std::string tag;
             bool onRoad = false;  // a hazard or pickup
@@ -160,8 +149,6 @@ class Autopilot {
         std::vector<TagSeen> tags;
         std::uint64_t nameLengths = 0;  // bit n: a name of n characters is looked for (63: longer)
     };
-    // What a component's class can be cast to, of what the walk looks for.
-    static unsigned char castsOf(Sightings& s, const eng::Component& c);
     // What an object's tag makes it on the road (its kind and sizes); false when nothing.
     static bool tagged(Sightings& s, const std::string& tag, Thing& out);
     // Brings the sightings up to date with the scene.
